@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// daro-script: checks or normalises a level script without the editor.
+//   check FILE              exit 0 with a summary, or 1 with the error
+//   normalise FILE [OUT]    the generated script text to OUT or standard output
+// Exit 2 for a usage error. `args` excludes the program name.
+int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The text of a script file (code page 1250) as UTF-8, for a terminal.
+std::string Cp1250ToUtf8(const std::string& text);

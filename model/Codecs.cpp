@@ -1,0 +1,254 @@
+#include "Codecs.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "Errors.h"
+#include "FileSystem.h"
+
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+namespace {
+
+[[noreturn]] void NotInteger(std::string_view text) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+[[noreturn]] void NotFloat(std::string_view text) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::int32_t StrToInt(std::string_view text) {
+    std::string_view s = text;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    if (s.empty()) NotInteger(text);
+
+    // Hexadecimal: "$", "x", "X", "0x", "0X", no sign.
+    std::size_t hexStart = 0;
+    if (s.front() == '$' || s.front() == 'x' || s.front() == 'X')
+        hexStart = 1;
+    else if (s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        hexStart = 2;
+    if (hexStart) {
+        s.remove_prefix(hexStart);
+        if (s.empty()) NotInteger(text);
+        std::uint64_t v = 0;
+        for (char c : s) {
+            const int d = HexDigit(c);
+            if (d < 0) NotInteger(text);
+            v = v * 16 + static_cast<unsigned>(d);
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+                NotInteger(text);
+        }
+        return static_cast<std::int32_t>(v);
+    }
+
+    bool negative = false;
+    if (s.front() == '+' || s.front() == '-') {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) NotInteger(text);
+    const std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (!IsDigit(c)) NotInteger(text);
+        v = v * 10 + static_cast<unsigned>(c - '0');
+        if (v > limit) NotInteger(text);
+    }
+    return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(v))
+                    : static_cast<std::int32_t>(v);
+}
+
+std::string FloatToStr(double value, char decimalSeparator) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value == 0) return "0";
+
+    // Fifteen significant digits, correctly rounded, independent of the C locale.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));  // [-]d.ddde[+-]xx
+    std::string out;
+    std::size_t i = 0;
+    if (sci[0] == '-') {
+        out += '-';
+        i = 1;
+    }
+    std::string digits;
+    for (; i < sci.size() && sci[i] != 'e'; ++i)
+        if (IsDigit(sci[i])) digits += sci[i];
+    int exp10 = 0;
+    std::from_chars(sci.data() + i + 1 + (sci[i + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exp10);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    const int e = exp10 + 1;  // value = 0.d1d2... * 10^e
+    const int k = static_cast<int>(digits.size());
+    if (e >= -3 && e <= 15) {
+        if (e <= 0) {
+            out += '0';
+            out += decimalSeparator;
+            out.append(static_cast<std::size_t>(-e), '0');
+            out += digits;
+        } else if (k <= e) {
+            out += digits;
+            out.append(static_cast<std::size_t>(e - k), '0');
+        } else {
+            out.append(digits, 0, static_cast<std::size_t>(e));
+            out += decimalSeparator;
+            out.append(digits, static_cast<std::size_t>(e));
+        }
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += decimalSeparator;
+            out.append(digits, 1);
+        }
+        out += 'E';
+        if (e - 1 < 0) out += '-';
+        out += std::to_string(std::abs(e - 1));
+    }
+    return out;
+}
+
+double StrToFloat(std::string_view text, char decimalSeparator) {
+    std::string_view s = text;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+
+    // Rebuilt in the one form from_chars reads, so the user's separator never reaches it.
+    std::string norm;
+    norm.reserve(s.size());
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') norm += '-';
+        ++i;
+    }
+    std::size_t mantissaDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) norm += s[i++], ++mantissaDigits;
+    if (i < s.size() && s[i] == decimalSeparator) {
+        norm += '.';
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) norm += s[i++], ++mantissaDigits;
+    }
+    if (mantissaDigits == 0) NotFloat(text);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        norm += 'e';
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) norm += s[i++];
+        std::size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) norm += s[i++], ++expDigits;
+        if (expDigits == 0) NotFloat(text);
+    }
+    if (i != s.size()) NotFloat(text);
+
+    double value = 0;
+    const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Too small to hold rounds to zero; too large to hold is refused.
+        const auto ePos = norm.find('e');
+        if (ePos != std::string::npos && norm.find('-', ePos) != std::string::npos) return 0.0;
+        NotFloat(text);
+    }
+    if (res.ec != std::errc() || res.ptr != norm.data() + norm.size() || !std::isfinite(value))
+        NotFloat(text);
+    return value;
+}
+
+std::string GetField(std::string_view text, std::int32_t n, char separator) {
+    if (n <= 0) return {};
+    std::size_t start = 0;
+    for (std::int32_t field = 1; field < n; ++field) {
+        const auto next = text.find(separator, start);
+        if (next == std::string_view::npos) break;  // past the last field: repeat the last one
+        start = next + 1;
+    }
+    const auto end = text.find(separator, start);
+    return std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+}
+
+int SeparatorPos(std::string_view text, char separator, std::uint8_t n) {
+    if (n == 0) return 0;
+    int count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == separator && ++count == n) return static_cast<int>(i + 1);
+    return 0;
+}
+
+void TrimLeading(char c, std::string& text) {
+    const auto first = text.find_first_not_of(c);
+    text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+std::string UpperText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool ParseFlag(std::string text) {
+    TrimLeading(' ', text);
+    return text == "ENABLED";
+}
+
+std::string FlagText(bool flag) { return flag ? "ENABLED" : "DISABLED"; }
+
+TCamera ParseCamera(std::string text, char decimalSeparator) {
+    TrimLeading(' ', text);
+    TCamera c;
+    c.X1 = StrToFloat(GetField(text, 1, ','), decimalSeparator);
+    c.Y1 = StrToFloat(GetField(text, 2, ','), decimalSeparator);
+    c.Z1 = StrToFloat(GetField(text, 3, ','), decimalSeparator);
+    c.X2 = StrToFloat(GetField(text, 4, ','), decimalSeparator);
+    c.Y2 = StrToFloat(GetField(text, 5, ','), decimalSeparator);
+    c.Z2 = StrToFloat(GetField(text, 6, ','), decimalSeparator);
+    c.Room = static_cast<std::uint16_t>(StrToInt(GetField(text, 7, ',')));
+    return c;
+}
+
+std::string CameraText(const TCamera& c, char decimalSeparator) {
+    std::string s;
+    for (double v : {c.X1, c.Y1, c.Z1, c.X2, c.Y2, c.Z2}) {
+        s += FloatToStr(v, decimalSeparator);
+        s += ',';
+    }
+    s += IntToStr(c.Room);
+    return s;
+}
+
+TLayer1 ParseLayer(std::string text) {
+    TrimLeading(' ', text);
+    TLayer1 l;
+    l.Red = static_cast<std::uint8_t>(StrToInt(GetField(text, 1, ',')));
+    l.Green = static_cast<std::uint8_t>(StrToInt(GetField(text, 2, ',')));
+    l.Blue = static_cast<std::uint8_t>(StrToInt(GetField(text, 3, ',')));
+    l.Speed = static_cast<std::uint8_t>(StrToInt(GetField(text, 4, ',')));
+    return l;
+}
+
+std::string LayerText(const TLayer1& l) {
+    return IntToStr(l.Red) + ',' + IntToStr(l.Green) + ',' + IntToStr(l.Blue) + ',' +
+           IntToStr(l.Speed);
+}
+
+std::string TrackName(std::uint16_t n) {
+    std::string s = IntToStr(n);
+    if (s.size() < 3) s.insert(0, 3 - s.size(), '0');
+    return s;
+}
+
+bool FileCanOpen(const std::string& fileName) { return FileCanOpenReadWrite(fileName); }

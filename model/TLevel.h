@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "OwnedList.h"
+#include "Records.h"
+
+// One "[Level]" block of the script. A new level holds the defaults a fresh level gets
+// in the editor.
+class TLevel {
+public:
+    std::string Name = "Level";
+    std::string FileName = "data\\level";
+    std::uint16_t Track = 0;
+    bool Horizon = false;
+    bool Lightning = false;
+    TCamera LoadCamera;
+    bool ColAddHorizon = false;
+    bool YoungLara = false;
+    bool UVRotate = false;
+    std::string Legend;
+    OwnedList<TItem> Puzzles;
+    OwnedList<TItem> PuzzleCombos;
+    OwnedList<TItem> Keys;
+    OwnedList<TItem> Pickups;
+    TLayer1 Layer1;
+    ShortString<10> Mirror;
+};

@@ -1,0 +1,46 @@
+#include "TOpcje.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Errors.h"
+#include "FileSystem.h"
+
+std::string StartDir = GetCurrentDir();
+
+TOpcje::TOpcje(std::string fileName) : FileName(std::move(fileName)) { Load(true); }
+
+void TOpcje::Load(bool createIfMissing) {
+    std::FILE* f = FileIsReadOnly(FileName) ? nullptr : std::fopen(FileName.c_str(), "r+b");
+    if (!f) {
+        if (!createIfMissing) throw EInOutError("File access denied");
+        EditorDir = "";
+        AudioDir = "";
+        ScriptDir = "";
+        Save();
+        return;
+    }
+    for (auto* field : {&EditorDir, &AudioDir, &ScriptDir}) {
+        auto& raw = field->Raw();
+        const std::size_t got = std::fread(raw.data(), 1, raw.size(), f);
+        if (got != raw.size()) {
+            std::fclose(f);
+            throw EInOutError("Read beyond end of file");
+        }
+    }
+    if (std::fclose(f) != 0) throw EInOutError("Disk read error");
+}
+
+void TOpcje::Save() const {
+    if (FileIsReadOnly(FileName)) return;
+    std::string bytes;
+    bytes.reserve(FileSize);
+    for (const auto* field : {&EditorDir, &AudioDir, &ScriptDir})
+        bytes.append(reinterpret_cast<const char*>(field->Raw().data()), field->Raw().size());
+    try {
+        ReplaceFile(FileName, bytes);
+    } catch (const EFOpenError&) {
+        // The file cannot be created here (a read-only folder): the settings stay unsaved.
+    }
+}

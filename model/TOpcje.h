@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "ShortString.h"
+
+// The process's current directory at program start, where opcje.dat lives.
+extern std::string StartDir;
+
+// The three directories the editor works with, kept in opcje.dat: three records of 256
+// bytes (a length byte and 255 bytes of room), 768 bytes in all, nothing else.
+class TOpcje {
+public:
+    static constexpr std::size_t RecordSize = 256;
+    static constexpr std::size_t FileSize = 3 * RecordSize;
+
+    ShortString<255> EditorDir;
+    ShortString<255> AudioDir;
+    ShortString<255> ScriptDir;
+    // Kept as given; a bare name is resolved against the current directory at every use.
+    std::string FileName;
+
+    // Stores the name and loads the file, creating it when it cannot be opened.
+    explicit TOpcje(std::string fileName);
+
+    struct Deferred {};
+    // Stores the name only; the owner runs Load itself, so that a damaged file leaves it
+    // a store that holds what was read.
+    TOpcje(std::string fileName, Deferred) : FileName(std::move(fileName)) {}
+
+    // Reads the three records. A file that is missing or read-only is not openable: with
+    // createIfMissing the directories become empty and a fresh file is written, otherwise
+    // EInOutError. A short file raises EInOutError after storing what arrived.
+    void Load(bool createIfMissing);
+
+    // Writes the three records whole, replacing the file atomically. A file that cannot
+    // be created (read-only file or folder) is left alone without a word; a failed write
+    // raises EInOutError and leaves the old file whole.
+    void Save() const;
+};

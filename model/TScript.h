@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "LineList.h"
+#include "Records.h"
+#include "ShortString.h"
+#include "TLanguages.h"
+#include "TLevels.h"
+
+// The whole level script in memory: title screen, header values, platform extensions,
+// languages, options and levels. It validates nothing; every field takes what its type
+// can hold.
+class TScript {
+public:
+    // The title screen.
+    TCamera TitleCamera;
+    std::string TitleLevel;
+    std::uint16_t TitleTrack = 0;
+
+    ShortString<5> Version;
+    ShortString<255> Note;
+    ShortString<4> PcLevelExt;
+    ShortString<4> PcCutExt;
+    ShortString<4> PcFmvExt;
+    ShortString<4> PsxLevelExt;
+    ShortString<4> PsxCutExt;
+    ShortString<4> PsxFmvExt;
+    TLanguages Languages;
+    bool LoadSave = true;
+    bool TitleOption = true;
+    bool PlayAnyLevel = false;
+    bool FlyCheat = false;
+    bool DemoDisc = false;
+    std::int32_t InputTimeout = 18000;
+    TLevels Levels;
+
+    // A script in its reset state.
+    TScript() = default;
+    // A script read from the file; an empty name gives the reset state. Passes on every
+    // failure of the read.
+    explicit TScript(const std::string& fileName);
+
+    TScript(const TScript&) = delete;
+    TScript& operator=(const TScript&) = delete;
+
+    // Empties the levels and languages and restores the options. The title, header values
+    // and extensions keep what they hold.
+    void Reset();
+
+    // Appends what the file holds to this script (see the reader). Errors from a line of
+    // the file carry its line number.
+    void ReadFromFile(const std::string& fileName);
+
+    // Replaces the lines with the script text generated from the model.
+    void BuildText(TLines& lines) const;
+};
+
+// True when the file holds the four section header lines "[TITLE]", "[OPTIONS]",
+// "[LANGUAGE]" and "[LEVEL]", each alone on its line, in any letter case.
+// Throws EFOpenError when the file cannot be opened.
+bool IsScriptFile(const std::string& fileName);
+bool IsScriptText(const TLines& lines);

@@ -1,0 +1,105 @@
+#include "FileSystem.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "Errors.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+std::string ReadFileBytes(const std::string& fileName) {
+    std::error_code ec;
+    if (fs::is_directory(fileName, ec)) throw EFOpenError(fileName);
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) throw EFOpenError(fileName);
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw EInOutError("Disk read error");
+    return bytes;
+}
+
+namespace {
+
+std::string TempNameBeside(const std::string& fileName) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(rng()));
+    return fileName + suffix;
+}
+
+bool FlushToDisk(std::FILE* f) {
+    if (std::fflush(f) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(f)) == 0;
+#else
+    return fsync(fileno(f)) == 0;
+#endif
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& fileName, std::string_view bytes) {
+    const std::string temp = TempNameBeside(fileName);
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    if (!f) throw EFOpenError(fileName);
+
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = FlushToDisk(f) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+
+    std::error_code ec;
+    if (ok) {
+        const auto old = fs::status(fileName, ec);
+        if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
+        ec.clear();
+        fs::rename(temp, fileName, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temp, ec);
+        throw EInOutError("Disk write error");
+    }
+}
+
+bool FileIsReadOnly(const std::string& fileName) {
+    std::error_code ec;
+    const auto st = fs::status(fileName, ec);
+    if (ec || !fs::exists(st)) return false;
+    constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & anyWrite) == fs::perms::none;
+}
+
+bool FileCanOpenReadWrite(const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec) || FileIsReadOnly(fileName)) return false;
+    std::FILE* f = std::fopen(fileName.c_str(), "r+b");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+std::string GetCurrentDir() {
+    std::error_code ec;
+    auto p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+void SetCurrentDir(const std::string& dir) {
+    std::error_code ec;
+    fs::current_path(dir, ec);
+    if (ec) throw EInOutError("I/O error " + std::to_string(ec.value()));
+}

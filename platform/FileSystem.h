@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// File services the model needs. Paths are the platform's own bytes.
+
+// Reads the whole file. Throws EFOpenError when it cannot be opened for reading.
+std::string ReadFileBytes(const std::string& fileName);
+
+// Replaces the file with the given bytes atomically: the bytes go to a new file in the
+// same folder, which is flushed and then renamed over the old one, so a failed write
+// leaves the old file whole. An existing file keeps its permissions.
+// Throws EFOpenError when the new file cannot be created, EInOutError when writing,
+// flushing or renaming fails.
+void ReplaceFile(const std::string& fileName, std::string_view bytes);
+
+// True when the existing file can be opened for reading and writing. A file marked
+// read-only counts as not openable for every user, as a read-only attribute does.
+bool FileCanOpenReadWrite(const std::string& fileName);
+
+// True when the file exists and is marked read-only (no write permission for anyone).
+bool FileIsReadOnly(const std::string& fileName);
+
+// The process's current directory; empty when it cannot be told.
+std::string GetCurrentDir();
+
+// Changes the process's current directory. Throws EInOutError when it cannot.
+void SetCurrentDir(const std::string& dir);

@@ -1,0 +1,40 @@
+#include "LineList.h"
+
+#include <cstring>
+
+#include "FileSystem.h"
+
+TLines SplitLines(std::string_view text) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    TLines lines;
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    while (start < n) {
+        // memchr for CR and LF separately would scan twice; one pass over the bytes is enough.
+        std::size_t i = start;
+        while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+        lines.emplace_back(p + start, i - start);
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+std::string JoinLines(const TLines& lines) {
+    std::size_t total = 0;
+    for (const auto& line : lines) total += line.size() + 2;
+    std::string text;
+    text.reserve(total);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+TLines LoadLines(const std::string& fileName) { return SplitLines(ReadFileBytes(fileName)); }
+
+void SaveLines(const std::string& fileName, const TLines& lines) {
+    ReplaceFile(fileName, JoinLines(lines));
+}

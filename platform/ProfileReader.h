@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "LineList.h"
+
+// Reads "[Section]" / "Key=Value" texts the way the script's single sections are read.
+// The text is parsed once; every lookup is then a table search.
+//
+// - Section and key names match in any letter case (a to z only).
+// - A section header is a line whose first non-blank character is "["; its name runs to
+//   the "]" (or the end of the line), blanks around it removed.
+// - A key line is any other line with an "="; the key is the text before the first "=",
+//   the value the text after it; both lose spaces and TABs at both ends.
+// - A line whose first non-blank character is ";" is a comment, as are lines without "=".
+// - Quotes are not special: a quoted value keeps its quotes.
+// - A section given twice: the first one counts; a key given twice in a section: the
+//   first one counts.
+// - Values longer than 2047 characters are cut to their first 2047.
+// - Lines before the first section header belong to no section.
+class TProfileReader {
+public:
+    struct Value {
+        std::string text;
+        int line = 0;  // counted from 1
+    };
+
+    static constexpr std::size_t MaxValue = 2047;
+
+    TProfileReader() = default;
+    explicit TProfileReader(const TLines& lines);
+
+    // The value of the key, or nothing when the section or the key is not there.
+    std::optional<Value> Find(std::string_view section, std::string_view key) const;
+
+    // The value of the key, or the default when the section or the key is not there.
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+
+private:
+    std::unordered_map<std::string, Value> values_;  // "SECTION\nKEY" -> value
+};

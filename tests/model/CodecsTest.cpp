@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "Codecs.h"
+TEST(Smoke, Works) { EXPECT_EQ(TrackName(7), "007"); }
