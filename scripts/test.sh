@@ -18,5 +18,4 @@ if [ -d fuzz ]; then
   cp fuzz/corpus/* "$corpus"/
   build/fuzz/fuzz/fuzz_script_reader -max_total_time="${DARO_FUZZ_SECONDS:-60}" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 15
-  echo "fuzz: 1 passed, 0 failed"
 fi
