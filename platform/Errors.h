@@ -32,5 +32,11 @@ public:
 // A file that cannot be opened: "Cannot open file %s".
 class EFOpenError : public EError {
 public:
-    explicit EFOpenError(const std::string& fileName) : EError("Cannot open file " + fileName) {}
+    explicit EFOpenError(const std::string& fileName)
+        : EError("Cannot open file " + fileName), fileName_(fileName) {}
+
+    const std::string& FileName() const { return fileName_; }
+
+private:
+    std::string fileName_;
 };

@@ -1,0 +1,28 @@
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "FileChoosers.h"
+#include "Prompts.h"
+#include "TOkno.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Edytor skryptów do DARO"));
+    QApplication::setApplicationName(QStringLiteral("Edytor skryptów do DARO"));
+
+    // Qt's own texts (message box buttons, file dialogs) in the user's language.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    TMessageBoxPrompts prompts;
+    TFileDialogChoosers files;
+    TOkno okno(prompts, files);
+    okno.show();
+    const int rc = QApplication::exec();
+    okno.FormDestroy();
+    return rc;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The message boxes of the editor. The program shows real boxes; tests pass a fake that
+// records every text and gives scripted answers.
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+
+    // "Błąd", error icon, OK.
+    virtual void Error(QWidget* owner, const QString& text) = 0;
+    // "Pytanie", question icon, Yes and No; true on Yes.
+    virtual bool Question(QWidget* owner, const QString& text) = 0;
+    // "Pytanie", warning icon, Yes and No; true on Yes. For deletions.
+    virtual bool WarningQuestion(QWidget* owner, const QString& text) = 0;
+    // The report of an error no command caught: the message under the application title,
+    // error icon, OK.
+    virtual void ErrorReport(QWidget* owner, const QString& message) = 0;
+};
+
+// The message of the default error report: a "." is added when the last character's code
+// is above that of ".".
+QString ReportText(const QString& message);
+
+class TMessageBoxPrompts : public IPrompts {
+public:
+    void Error(QWidget* owner, const QString& text) override;
+    bool Question(QWidget* owner, const QString& text) override;
+    bool WarningQuestion(QWidget* owner, const QString& text) override;
+    void ErrorReport(QWidget* owner, const QString& message) override;
+};

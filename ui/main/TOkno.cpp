@@ -1,0 +1,348 @@
+#include "TOkno.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QSaveFile>
+#include <QStyle>
+#include <QTimer>
+
+#include "Codecs.h"
+#include "CommandGuard.h"
+#include "Errors.h"
+#include "FileChoosers.h"
+#include "FileSystem.h"
+#include "Prompts.h"
+#include "Texts.h"
+#include "ui_Okno.h"
+
+namespace {
+
+constexpr std::string_view StarLine = ";**************************************";
+
+QString Num(std::int64_t v) { return QString::number(v); }
+
+}  // namespace
+
+TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::Okno), prompts_(prompts), files_(files) {
+    ui->setupUi(this);
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    ui->mnText->setFont(fixed);
+    ui->mnLang->setFont(fixed);
+    ui->mnWersja->setFont(fixed);
+
+    QStyle* s = style();
+    ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->SpeedButton6->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
+    ui->SpeedButton7->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->SpeedButton1->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+    ui->SpeedButton4->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+    ui->SpeedButton2->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    ui->spDel->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+    ui->SpeedButton8->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
+    ui->SpeedButton9->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->SpeedButton10->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    ui->spSaveLang->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->SpeedButton13->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    ui->spDellang->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+
+    // The window keeps the size its contents ask for; nothing resizes it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowMaximizeButtonHint);
+
+    connect(ui->Nowy1, &QAction::triggered, this, &TOkno::Nowy1Click);
+    connect(ui->Czytaj1, &QAction::triggered, this, &TOkno::Czytaj1Click);
+    connect(ui->Zapisz1, &QAction::triggered, this, &TOkno::Zapisz1Click);
+    connect(ui->Koniec1, &QAction::triggered, this, &TOkno::Koniec1Click);
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, &TOkno::opKompiluj);
+    connect(ui->SpeedButton7, &QToolButton::clicked, this, &TOkno::Koniec1Click);
+    connect(ui->cbLevels, &QComboBox::activated, this, &TOkno::LevelSelect);
+    connect(ui->SpeedButton9, &QToolButton::clicked, this, &TOkno::SpeedButton9Click);
+    connect(ui->SpeedButton10, &QToolButton::clicked, this, &TOkno::SpeedButton10Click);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TOkno::SpeedButton2Click);
+    connect(ui->spDel, &QToolButton::clicked, this, &TOkno::spDelClick);
+
+    QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
+                          ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
+                          ui->CheckBox9, ui->CheckBox10};
+    for (int tag = 1; tag <= 10; ++tag)
+        connect(boxes[tag - 1], &QCheckBox::toggled, this,
+                [this, tag](bool checked) { opUstal(tag, checked); });
+
+    FormCreate();
+    Timer1Timer();
+}
+
+TOkno::~TOkno() { delete ui; }
+
+template <typename F>
+void TOkno::Command(F&& f) {
+    RunGuarded(this, prompts_, std::forward<F>(f), [this] { Timer1Timer(); });
+}
+
+void TOkno::FormCreate() {
+    Script = std::make_unique<TScript>();
+    // The settings store exists whatever the file holds: a damaged opcje.dat is reported
+    // once, the store keeps what was read and is written whole at shutdown.
+    Opcje = std::make_unique<TOpcje>("opcje.dat", TOpcje::Deferred{});
+    try {
+        Opcje->Load(true);
+    } catch (const std::exception& e) {
+        const QString message = ErrorMessage(e);
+        QTimer::singleShot(0, this, [this, message] { prompts_.ErrorReport(this, message); });
+    }
+    OptionBoxes.fill(nullptr);
+    QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
+                          ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
+                          ui->CheckBox9, ui->CheckBox10};
+    for (int tag = 1; tag <= 10; ++tag) OptionBoxes[tag] = boxes[tag - 1];
+    openDir_ = PathText(Opcje->ScriptDir.str());
+    saveDir_ = openDir_;
+    CurrentLevel = nullptr;
+    CurrentLanguage = nullptr;
+}
+
+void TOkno::FormDestroy() {
+    RunGuarded(this, prompts_, [this] {
+        SetCurrentDir(StartDir);
+        Script.reset();
+        if (Opcje) {
+            const auto opcje = std::move(Opcje);
+            opcje->Save();
+        }
+    });
+}
+
+void TOkno::ShowScript() {
+    ui->lsPsx->clear();
+    ui->lsPc->clear();
+    ui->cbLang->clear();
+    ui->mnWersja->clear();
+    ui->cbLevels->clear();
+
+    const auto ext = [](const char* key, const ShortString<4>& e) {
+        return QString::fromLatin1(key) + ToQ(e.view());
+    };
+    ui->lsPsx->addItems({ext("Level = ", Script->PsxLevelExt), ext("Cut = ", Script->PsxCutExt),
+                         ext("FMV = ", Script->PsxFmvExt)});
+    ui->lsPc->addItems({ext("Level = ", Script->PcLevelExt), ext("Cut = ", Script->PcCutExt),
+                        ext("FMV = ", Script->PcFmvExt)});
+    for (const auto& language : Script->Languages.Items)
+        ui->cbLang->addItem(Num(language->Number) + u',' + ToQ(language->FileName));
+    ui->cbLang->setCurrentIndex(-1);
+
+    const char sep = UserDecimalSeparator();
+    const TCamera& c = Script->TitleCamera;
+    ui->edX1->setText(QString::fromLatin1(FloatToStr(c.X1, sep)));
+    ui->edY1->setText(QString::fromLatin1(FloatToStr(c.Y1, sep)));
+    ui->edZ1->setText(QString::fromLatin1(FloatToStr(c.Z1, sep)));
+    ui->edX2->setText(QString::fromLatin1(FloatToStr(c.X2, sep)));
+    ui->edY2->setText(QString::fromLatin1(FloatToStr(c.Y2, sep)));
+    ui->edZ2->setText(QString::fromLatin1(FloatToStr(c.Z2, sep)));
+    ui->edRoom->setText(Num(c.Room));
+
+    for (const auto& level : Script->Levels.Items) ui->cbLevels->addItem(ToQ(level->Name));
+    ui->cbLevels->setCurrentIndex(-1);
+
+    const TLines header = {
+        std::string(StarLine),
+        ";",
+        ShortString<23>(";  Script version " + Script->Version.str()).str(),
+        ShortString<255>(";  " + Script->Note.str()).str(),
+        ";",
+        std::string(StarLine),
+    };
+    ui->mnWersja->setPlainText(MemoText(header));
+
+    ui->edNote->setText(ToQ(Script->Note.view()));
+    ui->edTitleLevel->setText(ToQ(Script->TitleLevel));
+    ui->edTitleSnd->setText(Num(Script->TitleTrack));
+
+    OptionFlags[1] = Script->LoadSave;
+    OptionFlags[2] = Script->TitleOption;
+    OptionFlags[3] = !Script->PlayAnyLevel;  // "Wybór planszy" shows the inverse
+    OptionFlags[4] = Script->FlyCheat;
+    OptionFlags[5] = Script->DemoDisc;
+    SyncOptionBoxes();
+}
+
+void TOkno::SyncOptionBoxes() {
+    for (int n = 1; n <= 20; ++n)
+        if (OptionBoxes[n]) OptionBoxes[n]->setChecked(OptionFlags[n]);
+}
+
+void TOkno::opUstal(int tag, bool checked) { OptionFlags[tag] = checked; }
+
+void TOkno::GatherScript() {
+    // The camera is stored whole or not at all, so a script never carries a half-changed
+    // camera.
+    try {
+        const char sep = UserDecimalSeparator();
+        TCamera c;
+        c.X1 = StrToFloat(FromQ(ui->edX1->text()), sep);
+        c.Y1 = StrToFloat(FromQ(ui->edY1->text()), sep);
+        c.Z1 = StrToFloat(FromQ(ui->edZ1->text()), sep);
+        c.X2 = StrToFloat(FromQ(ui->edX2->text()), sep);
+        c.Y2 = StrToFloat(FromQ(ui->edY2->text()), sep);
+        c.Z2 = StrToFloat(FromQ(ui->edZ2->text()), sep);
+        c.Room = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edRoom->text())));
+        Script->TitleCamera = c;
+    } catch (const EConvertError&) {
+        prompts_.Error(this, QStringLiteral("Błąd w danych kamery menu !"));
+    }
+    Script->Note = FromQ(ui->edNote->text());
+    Script->TitleLevel = FromQ(ui->edTitleLevel->text());
+    try {
+        Script->TitleTrack = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edTitleSnd->text())));
+    } catch (const EConvertError&) {
+        prompts_.Error(this, QStringLiteral("Błędnie wprowadzony numer ścieżki audio w menu !"));
+    }
+    Script->LoadSave = OptionBoxes[1]->isChecked();
+    Script->TitleOption = OptionBoxes[2]->isChecked();
+    Script->PlayAnyLevel = !OptionBoxes[3]->isChecked();
+    Script->FlyCheat = OptionBoxes[4]->isChecked();
+    Script->DemoDisc = OptionBoxes[5]->isChecked();
+}
+
+void TOkno::Nowy1Click() {
+    Command([this] {
+        if (!prompts_.Question(this, QStringLiteral("Jesteś pewien ?"))) return;
+        Script->Reset();
+        CurrentLevel = nullptr;
+        CurrentLanguage = nullptr;
+        ShowScript();
+    });
+}
+
+void TOkno::Czytaj1Click() {
+    Command([this] {
+        const auto fileName = files_.OpenFile(this, openDir_);
+        if (!fileName) return;
+        ReadScript(*fileName);
+    });
+}
+
+void TOkno::ReadScript(const QString& fileName) {
+    const std::string path = PathBytes(fileName);
+    if (!IsScriptFile(path)) {
+        prompts_.Error(this, QStringLiteral("Nieprawidłowy plik skryptu !"));
+        return;
+    }
+    // Read into a fresh script: a failed read leaves the one being edited as it was.
+    // The reader sets every scalar field, so a fresh script ends as a reset one would.
+    auto fresh = std::make_unique<TScript>();
+    fresh->ReadFromFile(path);
+    const QString text = MemoText(SplitLines(ReadFileBytes(path)));
+
+    Script = std::move(fresh);
+    CurrentLevel = nullptr;
+    CurrentLanguage = nullptr;
+    ui->mnText->setPlainText(text);
+    ShowScript();
+}
+
+void TOkno::Compile() {
+    GatherScript();
+    TLines lines;
+    Script->BuildText(lines);
+    ui->mnText->setPlainText(MemoText(lines));
+}
+
+void TOkno::opKompiluj() {
+    Command([this] { Compile(); });
+}
+
+void TOkno::Zapisz1Click() {
+    Command([this] {
+        GatherScript();
+        Compile();
+        auto fileName = files_.SaveFile(this, saveDir_);
+        if (!fileName) return;
+        // Only the file's own name decides whether it has an extension.
+        if (!QFileInfo(*fileName).fileName().contains(u'.')) *fileName += QStringLiteral(".txt");
+        SaveMemo(*fileName);
+    });
+}
+
+void TOkno::SaveMemo(const QString& fileName) {
+    SaveLines(PathBytes(fileName), MemoLines(ui->mnText->toPlainText()));
+}
+
+void TOkno::Koniec1Click() { close(); }
+
+void TOkno::Timer1Timer() {
+    ui->mnLang->setEnabled(CurrentLanguage != nullptr);
+    if (ui->cbLevels->count() == 0) CurrentLevel = nullptr;
+    ui->spDel->setEnabled(Script && !Script->Levels.Items.Empty());
+    ui->gbLevel->setEnabled(CurrentLevel != nullptr);
+    if (ui->cbLang->count() == 0) CurrentLanguage = nullptr;
+    ui->spSaveLang->setEnabled(CurrentLanguage != nullptr);
+    ui->spDellang->setEnabled(CurrentLanguage != nullptr);
+}
+
+void TOkno::LevelSelect(int index) {
+    Command([this, index] {
+        if (index < 0 || static_cast<std::size_t>(index) >= Script->Levels.Items.Count()) return;
+        CurrentLevel = &Script->Levels.Items[static_cast<std::size_t>(index)];
+        ShowLevel();
+    });
+}
+
+void TOkno::ShowLevel() {
+    if (!CurrentLevel) return;
+    const TLevel& l = *CurrentLevel;
+    ui->edLevelName->setText(ToQ(l.Name));
+    ui->edLevelFile->setText(ToQ(l.FileName));
+    ui->edLevelSnd->setText(Num(l.Track));
+    ui->edLegend->setText(ToQ(l.Legend));
+    ui->CheckBox6->setChecked(l.Horizon);
+    ui->CheckBox7->setChecked(l.Lightning);
+    ui->CheckBox8->setChecked(l.ColAddHorizon);
+    ui->CheckBox9->setChecked(l.YoungLara);
+    ui->CheckBox10->setChecked(l.UVRotate);
+}
+
+void TOkno::SpeedButton9Click() {
+    Command([this] {
+        if (!CurrentLevel) return;
+        TLevel& l = *CurrentLevel;
+        l.Name = FromQ(ui->edLevelName->text());
+        l.FileName = FromQ(ui->edLevelFile->text());
+        l.Track = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edLevelSnd->text())));
+        l.Legend = FromQ(ui->edLegend->text());
+        l.Horizon = ui->CheckBox6->isChecked();
+        l.Lightning = ui->CheckBox7->isChecked();
+        l.ColAddHorizon = ui->CheckBox8->isChecked();
+        l.YoungLara = ui->CheckBox9->isChecked();
+        l.UVRotate = ui->CheckBox10->isChecked();
+        ShowScript();
+    });
+}
+
+void TOkno::SpeedButton10Click() {
+    Command([this] { ShowLevel(); });
+}
+
+void TOkno::SpeedButton2Click() {
+    Command([this] {
+        auto level = std::make_unique<TLevel>();
+        CurrentLevel = level.get();
+        Script->Levels.AddLevel(std::move(level));
+        ShowLevel();
+        ShowScript();
+    });
+}
+
+void TOkno::spDelClick() {
+    Command([this] {
+        if (!prompts_.WarningQuestion(this, QStringLiteral("Czy na pewno chcesz usunąć ?"))) return;
+        const int index = Script->Levels.Items.IndexOf(CurrentLevel);
+        if (index < 0) return;
+        Script->Levels.Items.Delete(static_cast<std::size_t>(index));
+        CurrentLevel = Script->Levels.Items.Empty() ? nullptr : &Script->Levels.Items[0];
+        ShowLevel();
+        ShowScript();
+    });
+}

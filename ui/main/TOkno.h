@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "TLevel.h"
+#include "TOpcje.h"
+#include "TScript.h"
+
+class IPrompts;
+class IFileChoosers;
+class QCheckBox;
+
+namespace Ui {
+class Okno;
+}
+
+// The editor's main window: owns the script being edited and the directory settings,
+// shows the script in the controls of six pages and runs the script commands.
+class TOkno : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent = nullptr);
+    ~TOkno() override;
+
+    // Shutdown: back to the start directory, then the settings are written. Reports its
+    // own errors.
+    void FormDestroy();
+
+    // Copies the model into the global controls and refills the lists and combo boxes.
+    void ShowScript();
+    // Copies the global controls (title camera, title level and track, note, options)
+    // into the model.
+    void GatherScript();
+    // Sets every bound check box from its OptionFlags entry.
+    void SyncOptionBoxes();
+    // Copies CurrentLevel into the level controls.
+    void ShowLevel();
+    // The enabling rules; once run by a timer at every tick, now after every command.
+    void Timer1Timer();
+
+    // The ticked state of the check box whose tag is n (1 to 20).
+    std::array<bool, 21> OptionFlags{};
+    std::array<QCheckBox*, 21> OptionBoxes{};
+    std::unique_ptr<TScript> Script;
+    TLevel* CurrentLevel = nullptr;
+    TLanguage* CurrentLanguage = nullptr;
+    std::unique_ptr<TOpcje> Opcje;
+
+    Ui::Okno* ui;
+
+public slots:
+    void Nowy1Click();
+    void Czytaj1Click();
+    void Zapisz1Click();
+    void opKompiluj();
+    void Koniec1Click();
+    void LevelSelect(int index);
+    void SpeedButton9Click();   // Zastosuj
+    void SpeedButton10Click();  // Odwołaj
+    void SpeedButton2Click();   // Dodaj
+    void spDelClick();          // Usuń
+
+private:
+    void FormCreate();
+    void opUstal(int tag, bool checked);
+    // Runs a command inside the guard, then applies the enabling rules.
+    template <typename F>
+    void Command(F&& f);
+    void Compile();
+    void ReadScript(const QString& fileName);
+    void SaveMemo(const QString& fileName);
+
+    IPrompts& prompts_;
+    IFileChoosers& files_;
+    QString openDir_;
+    QString saveDir_;
+};
