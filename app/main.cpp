@@ -5,6 +5,7 @@
 
 #include "FileChoosers.h"
 #include "Prompts.h"
+#include "TForms.h"
 #include "TOkno.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +22,13 @@ int main(int argc, char** argv) {
     TMessageBoxPrompts prompts;
     TFileDialogChoosers files;
     TOkno okno(prompts, files);
-    okno.show();
-    const int rc = QApplication::exec();
+    int rc = 0;
+    {
+        TForms forms(okno, prompts);
+        okno.show();
+        rc = QApplication::exec();
+    }
+    okno.Dialogs = {};
     okno.FormDestroy();
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "Codecs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -26,6 +27,31 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Where the first significant digit of a number in the normalised form [-]d*[.d*][e[+-]d+]
+// stands: 0 for 1 to 9.99, negative below 1, positive from 10. Saturates far out.
+long long DecimalMagnitude(std::string_view norm) {
+    const auto ePos = norm.find('e');
+    const std::string_view mantissa = norm.substr(0, ePos);
+    long long exponent = 0;
+    if (ePos != std::string_view::npos) {
+        std::string_view e = norm.substr(ePos + 1);
+        const bool negative = !e.empty() && e.front() == '-';
+        if (!e.empty() && (e.front() == '-' || e.front() == '+')) e.remove_prefix(1);
+        for (char c : e) exponent = std::min(exponent * 10 + (c - '0'), 1000000000LL);
+        if (negative) exponent = -exponent;
+    }
+    const auto point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    const auto firstWhole = whole.find_first_not_of("-0");
+    if (firstWhole != std::string_view::npos)
+        return exponent + static_cast<long long>(whole.size() - firstWhole) - 1;
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+    const auto firstFraction = fraction.find_first_not_of('0');
+    if (firstFraction == std::string_view::npos) return 0;  // zero
+    return exponent - static_cast<long long>(firstFraction) - 1;
 }
 
 }  // namespace
@@ -159,9 +185,8 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // Too small to hold rounds to zero; too large to hold is refused.
-        const auto ePos = norm.find('e');
-        if (ePos != std::string::npos && norm.find('-', ePos) != std::string::npos) return 0.0;
-        NotFloat(text);
+        if (DecimalMagnitude(norm) >= 0) NotFloat(text);
+        return norm.front() == '-' ? -0.0 : 0.0;
     }
     if (res.ec != std::errc() || res.ptr != norm.data() + norm.size() || !std::isfinite(value))
         NotFloat(text);

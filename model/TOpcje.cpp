@@ -33,7 +33,6 @@ void TOpcje::Load(bool createIfMissing) {
 }
 
 void TOpcje::Save() const {
-    if (FileIsReadOnly(FileName)) return;
     std::string bytes;
     bytes.reserve(FileSize);
     for (const auto* field : {&EditorDir, &AudioDir, &ScriptDir})
@@ -41,6 +40,7 @@ void TOpcje::Save() const {
     try {
         ReplaceFile(FileName, bytes);
     } catch (const EFOpenError&) {
-        // The file cannot be created here (a read-only folder): the settings stay unsaved.
+        // A read-only file, or a folder where nothing can be created: the settings stay
+        // unsaved, without a word.
     }
 }

@@ -34,11 +34,14 @@ std::string ReadFileBytes(const std::string& fileName) {
 
 namespace {
 
+// A short name in the same folder, so that even a file whose own name is as long as the
+// file system allows can be replaced.
 std::string TempNameBeside(const std::string& fileName) {
     static std::mt19937_64 rng{std::random_device{}()};
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(rng()));
-    return fileName + suffix;
+    char name[32];
+    std::snprintf(name, sizeof name, ".~%08llx.tmp",
+                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFULL));
+    return (fs::path(fileName).parent_path() / name).string();
 }
 
 bool FlushToDisk(std::FILE* f) {
@@ -52,16 +55,24 @@ bool FlushToDisk(std::FILE* f) {
 
 }  // namespace
 
-void ReplaceFile(const std::string& fileName, std::string_view bytes) {
+void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
+    // A read-only file stays as it is, for every user, as a read-only attribute would.
+    if (FileIsReadOnly(requestedName)) throw EFOpenError(requestedName);
+    // Through a link, the file it points to is replaced and the link stays.
+    std::error_code ec;
+    std::string fileName = requestedName;
+    if (fs::is_symlink(requestedName, ec)) {
+        const auto target = fs::weakly_canonical(requestedName, ec);
+        if (!ec) fileName = target.string();
+    }
     const std::string temp = TempNameBeside(fileName);
     std::FILE* f = std::fopen(temp.c_str(), "wbx");
-    if (!f) throw EFOpenError(fileName);
+    if (!f) throw EFOpenError(requestedName);
 
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = FlushToDisk(f) && ok;
     ok = (std::fclose(f) == 0) && ok;
 
-    std::error_code ec;
     if (ok) {
         const auto old = fs::status(fileName, ec);
         if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);

@@ -10,9 +10,10 @@ std::string ReadFileBytes(const std::string& fileName);
 
 // Replaces the file with the given bytes atomically: the bytes go to a new file in the
 // same folder, which is flushed and then renamed over the old one, so a failed write
-// leaves the old file whole. An existing file keeps its permissions.
-// Throws EFOpenError when the new file cannot be created, EInOutError when writing,
-// flushing or renaming fails.
+// leaves the old file whole. An existing file keeps its permissions; a read-only one is
+// not replaced. Through a symbolic link, the file it points to is replaced.
+// Throws EFOpenError when the file is read-only or the new file cannot be created,
+// EInOutError when writing, flushing or renaming fails.
 void ReplaceFile(const std::string& fileName, std::string_view bytes);
 
 // True when the existing file can be opened for reading and writing. A file marked

@@ -14,6 +14,11 @@
 #include "FileSystem.h"
 #include "Prompts.h"
 #include "Texts.h"
+#include "TfrCamera.h"
+#include "TfrInfo.h"
+#include "TfrInne.h"
+#include "TfrLayer.h"
+#include "TfrOpcje.h"
 #include "ui_Okno.h"
 
 namespace {
@@ -63,6 +68,11 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     connect(ui->SpeedButton10, &QToolButton::clicked, this, &TOkno::SpeedButton10Click);
     connect(ui->SpeedButton2, &QToolButton::clicked, this, &TOkno::SpeedButton2Click);
     connect(ui->spDel, &QToolButton::clicked, this, &TOkno::spDelClick);
+    connect(ui->Opcje1, &QAction::triggered, this, &TOkno::Opcje1Click);
+    connect(ui->Pomoc1, &QAction::triggered, this, &TOkno::Pomoc1Click);
+    connect(ui->SpeedButton11, &QToolButton::clicked, this, &TOkno::SpeedButton11Click);
+    connect(ui->SpeedButton12, &QToolButton::clicked, this, &TOkno::SpeedButton12Click);
+    connect(ui->SpeedButton8, &QToolButton::clicked, this, &TOkno::SpeedButton8Click);
 
     QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
                           ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
@@ -98,7 +108,8 @@ void TOkno::FormCreate() {
                           ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
                           ui->CheckBox9, ui->CheckBox10};
     for (int tag = 1; tag <= 10; ++tag) OptionBoxes[tag] = boxes[tag - 1];
-    openDir_ = PathText(Opcje->ScriptDir.str());
+    // The settings hold code page 1250 text, as on the system the file comes from.
+    openDir_ = ToQ(Opcje->ScriptDir.view());
     saveDir_ = openDir_;
     CurrentLevel = nullptr;
     CurrentLanguage = nullptr;
@@ -344,5 +355,35 @@ void TOkno::spDelClick() {
         CurrentLevel = Script->Levels.Items.Empty() ? nullptr : &Script->Levels.Items[0];
         ShowLevel();
         ShowScript();
+    });
+}
+
+void TOkno::Opcje1Click() {
+    Command([this] {
+        if (Dialogs.frOpcje) Dialogs.frOpcje->EditPaths(*Opcje);
+    });
+}
+
+void TOkno::Pomoc1Click() {
+    Command([this] {
+        if (Dialogs.frInfo) Dialogs.frInfo->ShowInfo();
+    });
+}
+
+void TOkno::SpeedButton11Click() {
+    Command([this] {
+        if (CurrentLevel && Dialogs.frLayer) Dialogs.frLayer->EditLayer(CurrentLevel->Layer1);
+    });
+}
+
+void TOkno::SpeedButton12Click() {
+    Command([this] {
+        if (CurrentLevel && Dialogs.frCamera) Dialogs.frCamera->EditCamera(CurrentLevel->LoadCamera);
+    });
+}
+
+void TOkno::SpeedButton8Click() {
+    Command([this] {
+        if (CurrentLevel && Dialogs.frInne) Dialogs.frInne->EditItems(*CurrentLevel);
     });
 }

@@ -11,6 +11,24 @@
 class IPrompts;
 class IFileChoosers;
 class QCheckBox;
+class TfrOpcje;
+class TfrLayer;
+class TfrCamera;
+class TfrInne;
+class TfrItem;
+class TfrNewLang;
+class TfrInfo;
+
+// The dialog forms the main window opens; they live as long as it does.
+struct TDialogs {
+    TfrOpcje* frOpcje = nullptr;
+    TfrLayer* frLayer = nullptr;
+    TfrCamera* frCamera = nullptr;
+    TfrInne* frInne = nullptr;
+    TfrItem* frItem = nullptr;
+    TfrNewLang* frNewLang = nullptr;
+    TfrInfo* frInfo = nullptr;
+};
 
 namespace Ui {
 class Okno;
@@ -48,6 +66,7 @@ public:
     TLevel* CurrentLevel = nullptr;
     TLanguage* CurrentLanguage = nullptr;
     std::unique_ptr<TOpcje> Opcje;
+    TDialogs Dialogs;
 
     Ui::Okno* ui;
 
@@ -62,6 +81,11 @@ public slots:
     void SpeedButton10Click();  // Odwołaj
     void SpeedButton2Click();   // Dodaj
     void spDelClick();          // Usuń
+    void Opcje1Click();         // paths dialog
+    void Pomoc1Click();         // about box
+    void SpeedButton11Click();  // Kolor nieba
+    void SpeedButton12Click();  // Obraz widoku
+    void SpeedButton8Click();   // Inne
 
 private:
     void FormCreate();

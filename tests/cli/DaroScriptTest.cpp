@@ -1,0 +1,464 @@
+#include "DaroScript.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LineList.h"
+#include "TScript.h"
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Result RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunDaroScript(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the built program itself, its two streams caught in files of `dir`.
+Result RunProgram(const TempDir& dir, const std::vector<std::string>& args,
+                  const std::string& stdoutTarget = "") {
+    const std::string outFile = stdoutTarget.empty() ? dir.File("stdout.bin") : stdoutTarget;
+    const std::string errFile = dir.File("stderr.bin");
+    std::string command = ShellQuote(DARO_SCRIPT_EXE);
+    for (const auto& a : args) command += ' ' + ShellQuote(a);
+    command += " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile);
+    const int status = std::system(command.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (stdoutTarget.empty()) r.out = TempDir::Read(outFile);
+    r.err = TempDir::Read(errFile);
+    return r;
+}
+
+std::string UsageText() { return RunTool({"--help"}).out; }
+
+// A plain valid script with the given numbers of levels and languages.
+std::string MakeScript(int levels, int languages) {
+    std::string s = "[Language]\r\n";
+    for (int i = 0; i < languages; ++i)
+        s += "File=\t" + std::to_string(i) + ",lang" + std::to_string(i) + ".txt\r\n";
+    s += "[Options]\r\n[Title]\r\n";
+    for (int i = 0; i < levels; ++i)
+        s += "[Level]\r\nName=\tL" + std::to_string(i) + "\r\nLevel=\tdata\\l" +
+             std::to_string(i) + ",1\r\n";
+    return s;
+}
+
+// A hand-written script with comments, lower-case keys, values the reader cuts or wraps,
+// the older option key, language names in mixed case and a level name in code page 1250.
+const std::string Messy =
+    "; Skrypt testowy\r\n"
+    "[PSXExtensions]\r\n"
+    "Level=.PSXX\r\n"
+    "[PCExtensions]\n"
+    "FMV= .BIK \n"
+    "\n"
+    "[Language]\r\n"
+    "File=\t0,english.txt\r\n"
+    "; a comment among the languages\r\n"
+    "file= 2, Polski.TXT\r\n"
+    "[Options]\r\n"
+    "LoadSave=ENABLED\r\n"
+    "AnyLevel=ENABLED\r\n"
+    "FlyCheat=enabled\r\n"
+    "[Title]\r\n"
+    "LoadCamera=0.1,1E-7,123456789012345678,47042,-346.5,41382,28\r\n"
+    "Level=data\\title,104\r\n"
+    "[Level]\r\n"
+    "Name=\tMiasto \xB9\xEA\r\n"
+    "Legend=\tNa dachach\r\n"
+    "Horizon=\tENABLED\r\n"
+    "Mirror=\t12345678901234\r\n"
+    "LoadCamera=\t1.5,2,3,4,5,6,7\r\n"
+    "layer1=300,2,3,4\r\n"
+    "Key=\t1,Klucz,abc\r\n"
+    "Puzzle=\t2,Gold, def\r\n"
+    "PuzzleCombo=\t3,1,Half,0123456789012345678901234567890123456789xyz\r\n"
+    "Level=\tdata\\miasto,7\r\n"
+    "\r\n"
+    "[level]\r"
+    "name=Castle\r"
+    "level=data\\castle,65543\r"
+    "[Notes]\r\n"
+    "Level=data\\notes,9\r\n";
+
+// Every LF is preceded by a CR and every CR followed by a LF, and the text ends with both.
+void ExpectCrLfOnly(const std::string& text) {
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "lone LF at " << i;
+        } else if (text[i] == '\r') {
+            EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "lone CR at " << i;
+        }
+    }
+}
+
+void ExpectOneLine(const std::string& text) {
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+}
+
+std::string Generated(const std::string& file) {
+    TScript script(file);
+    TLines lines;
+    script.BuildText(lines);
+    return JoinLines(lines);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// --- check ----------------------------------------------------------------------------
+
+TEST(DaroScriptCheck, SummaryCountsLevelsAndLanguagesInPolish) {
+    struct Case {
+        int levels, languages;
+        const char* levelText;
+        const char* languageText;
+    };
+    const Case cases[] = {
+        {1, 1, "1 plansza", "1 język"},     {2, 3, "2 plansze", "3 języki"},
+        {5, 5, "5 plansz", "5 języków"},    {22, 0, "22 plansze", "0 języków"},
+        {12, 22, "12 plansz", "22 języki"}, {112, 14, "112 plansz", "14 języków"},
+        {104, 13, "104 plansze", "13 języków"}, {21, 101, "21 plansz", "101 języków"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, " + std::to_string(c.languages) + " languages");
+        const auto file = dir.Write("s.txt", MakeScript(c.levels, c.languages));
+        const auto r = RunTool({"check", file});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, "");
+        ExpectOneLine(r.out);
+        EXPECT_EQ(r.out.rfind(file + ": ", 0), 0u) << r.out;
+        EXPECT_TRUE(Contains(r.out, " " + std::string(c.levelText) + ", ")) << r.out;
+        EXPECT_TRUE(Contains(r.out, " " + std::string(c.languageText) + "\n")) << r.out;
+    }
+}
+
+TEST(DaroScriptCheck, FileWithoutTheFourHeadersIsNotAScript) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty file", ""},
+        {"no title header", "[Options]\r\n[Language]\r\n[Level]\r\n"},
+        {"header with a trailing blank", "[Title]\r\n[Options]\r\n[Language]\r\n[Level] \r\n"},
+        {"header with a comment", "[Title]\r\n[Options] ; x\r\n[Language]\r\n[Level]\r\n"},
+        {"header with a leading blank", "[Title]\r\n[Options]\r\n [Language]\r\n[Level]\r\n"},
+    };
+    TempDir dir;
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const auto file = dir.Write("s.txt", text);
+        for (const char* verb : {"check", "normalise"}) {
+            const auto r = RunTool({verb, file});
+            EXPECT_EQ(r.code, 1) << verb;
+            EXPECT_EQ(r.out, "") << verb;
+            EXPECT_EQ(r.err, file + ": Nieprawidłowy plik skryptu !\n") << verb;
+        }
+    }
+}
+
+TEST(DaroScriptCheck, FileThatCannotBeOpened) {
+    TempDir dir;
+    fs::create_directory(dir.File("folder"));
+    for (const auto& file : {dir.File("brak.txt"), dir.File("folder")}) {
+        SCOPED_TRACE(file);
+        for (const char* verb : {"check", "normalise"}) {
+            const auto r = RunTool({verb, file});
+            EXPECT_EQ(r.code, 1) << verb;
+            EXPECT_EQ(r.out, "") << verb;
+            ExpectOneLine(r.err);
+            EXPECT_TRUE(Contains(r.err, "Cannot open file " + file)) << r.err;
+        }
+    }
+}
+
+// A failing line is named as FILE:LINE, counted from 1 with the reader's own line breaks,
+// and its text reaches the terminal as UTF-8.
+TEST(DaroScriptCheck, ConversionErrorNamesItsLine) {
+    const std::string head = "[Title]\r\n[Options]\r\n[Language]\r\n";  // lines 1 to 3
+    const std::string two = "[Level]\r\nName=\tA\r\nLevel=\tdata\\a,1\r\n"
+                            "[Level]\r\nName=\tB\r\nLevel=\tdata\\b,2\r\n";  // lines 4 to 9
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"language number", "[Title]\r\n[Options]\r\n[Language]\r\nFile=\t0,english.txt\r\nFile=abc\r\n[Level]\r\n",
+         5, "'abc' is not a valid integer value"},
+        {"track with a trailing blank in the third level",
+         head + two + "[Level]\r\nName=\tC\r\nLevel=\tdata\\c,7 \r\n", 12, "'7 ' is not a valid integer value"},
+        {"level without a track", head + two + "[Level]\r\nLevel=\tdata\\city\r\n", 11,
+         "'data\\city' is not a valid integer value"},
+        {"camera field", head + "[Level]\r\n\r\nLoadCamera=\t1,2,zz,4,5,6,7\r\n", 6,
+         "'zz' is not a valid floating point value"},
+        {"item number", head + two + "Puzzle=\tx,Gold,abc\r\n", 10, "'x' is not a valid integer value"},
+        {"combination second number", head + "[Level]\r\nPuzzleCombo=\t1,y,Half,abc\r\n", 5,
+         "'y' is not a valid integer value"},
+        {"title track", "[Options]\r\n[Title]\r\nLevel=data\\title,t\r\n[Language]\r\n[Level]\r\n", 3,
+         "'t' is not a valid integer value"},
+        {"mixed line ends", "[Title]\n[Options]\r[Language]\r\n\r\n[Level]\rName=A\n\nLevel=data\\a,q\r\n", 8,
+         "'q' is not a valid integer value"},
+        {"code page 1250 text", head + "[Level]\r\nLoadCamera=\t1,2,\xB3\xF3" "d\x9F,4,5,6,7\r\n", 5,
+         "'łódź' is not a valid floating point value"},
+        {"code page 1250 track", head + "[Level]\r\nLevel=\tdata\\a,7\xB9\r\n", 5,
+         "'7ą' is not a valid integer value"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.Write("s.txt", c.text);
+        for (const char* verb : {"check", "normalise"}) {
+            const auto r = RunTool({verb, file});
+            EXPECT_EQ(r.code, 1) << verb;
+            EXPECT_EQ(r.out, "") << verb;
+            EXPECT_EQ(r.err, file + ":" + std::to_string(c.line) + ": " + c.message + "\n") << verb;
+        }
+    }
+}
+
+TEST(DaroScriptCheck, Cp1250ToUtf8) {
+    EXPECT_EQ(Cp1250ToUtf8("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF"), "ĄĆĘŁŃÓŚŹŻ");
+    EXPECT_EQ(Cp1250ToUtf8("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"), "ąćęłńóśźż");
+    EXPECT_EQ(Cp1250ToUtf8("a\x80" "b\x84\x96\xA0"), "a€b„–\xC2\xA0");
+    // Bytes the code page leaves unused become the replacement character.
+    EXPECT_EQ(Cp1250ToUtf8("\x81\x98x"), "\xEF\xBF\xBD\xEF\xBF\xBDx");
+    EXPECT_EQ(Cp1250ToUtf8("plain ASCII, 0-9 [Level]"), "plain ASCII, 0-9 [Level]");
+}
+
+// --- normalise ------------------------------------------------------------------------
+
+TEST(DaroScriptNormalise, StandardOutputIsTheGeneratedTextWithCrLf) {
+    TempDir dir;
+    const auto file = dir.Write("messy.txt", Messy);
+    const auto r = RunTool({"normalise", file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, Generated(file));
+    ExpectCrLfOnly(r.out);
+
+    EXPECT_EQ(r.out.rfind(";**************************************\r\n;\r\n;  Script version 1.0\r\n;  \r\n", 0), 0u);
+    const char* lines[] = {
+        "\r\n[PSXExtensions]\r\nLevel=\t.PSX\r\nCut=\t.CUT\r\nFMV=\t.FMV\r\n\r\n",
+        "\r\n[PCExtensions]\r\nLevel=\t.RE4\r\nCut=\t.RE4\r\nFMV=\t.BIK\r\n\r\n",
+        "\r\n[Language]\r\nFile=\t0,english.txt\r\nFile=\t2, Polski.TXT\r\n\r\n",
+        "\r\nLoadSave=\tENABLED\r\nTitle=\tENABLED\r\nPlayAnyLevel=\tENABLED\r\nInputTimeout=\t18000\r\n"
+        "FlyCheat=\tDISABLED\r\nSecurity=\t$55\r\nDemoDisc=\tDISABLED\r\n;---",
+        "\r\n[Title]\r\n\r\nLoadCamera=\t0.1,1E-7,1.23456789012346E17,47042,-346.5,41382,28\r\n"
+        "Level=\tdata\\title,104\r\n\r\n",
+        // The level name keeps its code page 1250 bytes.
+        "\r\n[Level]\r\nName=\tMiasto \xB9\xEA\r\nLegend=\tNa dachach\r\nHorizon=\tENABLED\r\n"
+        "Mirror=\t1234567890\r\nLoadCamera=\t1.5,2,3,4,5,6,7\r\nLayer1=\t44,2,3,4\r\n"
+        "Puzzle=\t2,Gold,def\r\nKey=\t1,Klucz,abc\r\n"
+        "PuzzleCombo=\t3,1,Half,0123456789012345678901234567890123456789\r\n"
+        "Level=\tdata\\miasto,7\r\n\r\n",
+        // The section after the last level belongs to no level.
+        "\r\n[Level]\r\nName=\tCastle\r\nHorizon=\tDISABLED\r\n",
+        "\r\nLevel=\tdata\\castle,7\r\n\r\n",
+    };
+    for (const char* part : lines) EXPECT_TRUE(Contains(r.out, part)) << part;
+    EXPECT_TRUE(r.out.ends_with("\r\nLevel=\tdata\\castle,7\r\n\r\n"));
+    EXPECT_FALSE(Contains(r.out, "notes"));
+}
+
+TEST(DaroScriptNormalise, WritesTheFileNamedOut) {
+    TempDir dir;
+    const auto file = dir.Write("messy.txt", Messy);
+    const std::string expected = Generated(file);
+
+    const auto fresh = dir.File("nowy.txt");
+    const auto old = dir.Write("stary.txt", std::string(100000, 'x'));
+    for (const auto& out : {fresh, old}) {
+        SCOPED_TRACE(out);
+        const auto r = RunTool({"normalise", file, out});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(TempDir::Read(out), expected);
+    }
+    EXPECT_EQ(TempDir::Read(file), Messy);
+
+    // OUT may be the file being read.
+    const auto r = RunTool({"normalise", file, file});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(TempDir::Read(file), expected);
+
+    // Nothing but the three files is left in the folder.
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++count;
+    EXPECT_EQ(count, 3);
+}
+
+TEST(DaroScriptNormalise, OwnOutputNormalisesToTheSameBytes) {
+    TempDir dir;
+    const std::string inputs[] = {Messy, MakeScript(3, 12)};
+    for (const auto& input : inputs) {
+        const auto file = dir.Write("in.txt", input);
+        const auto once = dir.File("once.txt"), twice = dir.File("twice.txt");
+        ASSERT_EQ(RunTool({"normalise", file, once}).code, 0);
+        ASSERT_EQ(RunTool({"normalise", once, twice}).code, 0);
+        EXPECT_EQ(TempDir::Read(twice), TempDir::Read(once));
+    }
+}
+
+TEST(DaroScriptNormalise, FailedReadLeavesOutUntouched) {
+    TempDir dir;
+    const std::pair<const char*, std::string> cases[] = {
+        {"no headers", dir.Write("plain.txt", "[Title]\r\n[Level]\r\nName=A\r\n")},
+        {"conversion error",
+         dir.Write("bad.txt", "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nLevel=\tdata\\a,x\r\n")},
+        {"missing file", dir.File("brak.txt")},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        const auto out = dir.Write("out.txt", "stara treść\r\n");
+        auto r = RunTool({"normalise", file, out});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        ExpectOneLine(r.err);
+        EXPECT_EQ(TempDir::Read(out), "stara treść\r\n");
+
+        const auto absent = dir.File("nie-ma.txt");
+        r = RunTool({"normalise", file, absent});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_FALSE(fs::exists(absent));
+    }
+}
+
+TEST(DaroScriptNormalise, OutThatCannotBeWritten) {
+    TempDir dir;
+    const auto file = dir.Write("s.txt", MakeScript(1, 1));
+    const auto folder = dir.File("folder");
+    fs::create_directory(folder);
+    for (const auto& out : {dir.File("brak/out.txt"), folder}) {
+        SCOPED_TRACE(out);
+        const auto r = RunTool({"normalise", file, out});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "");
+        ExpectOneLine(r.err);
+        EXPECT_TRUE(Contains(r.err, out)) << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+    // No temporary file is left beside the target.
+    int count = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++count;
+    EXPECT_EQ(count, 2);
+
+    // Standard output that refuses the text.
+    std::ostream refusing(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(RunDaroScript({"normalise", file}, refusing, err), 1);
+    ExpectOneLine(err.str());
+}
+
+// --- usage ----------------------------------------------------------------------------
+
+TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
+    const std::string usage = UsageText();
+    ASSERT_TRUE(Contains(usage, "daro-script check")) << usage;
+    ASSERT_TRUE(Contains(usage, "daro-script normalise")) << usage;
+
+    const std::vector<std::string> cases[] = {
+        {},
+        {"check"},
+        {"normalise"},
+        {"check", "a.txt", "b.txt"},
+        {"normalise", "a.txt", "b.txt", "c.txt"},
+        {"verify", "a.txt"},
+        {""},
+        {"--help", "check"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        const auto r = RunTool(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, usage);
+    }
+
+    const auto help = RunTool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.err, "");
+}
+
+// --- the program itself ---------------------------------------------------------------
+
+TEST(DaroScriptProgram, ExitCodesAndStreams) {
+    TempDir dir;
+    const auto good = dir.Write("good.txt", Messy);
+    const auto noHeaders = dir.Write("plain.txt", "[Level]\r\nName=A\r\n");
+    const auto badLine =
+        dir.Write("bad.txt", "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nLevel=\tdata\\a,7\xB9\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"check", good}, 0},
+        {{"normalise", good}, 0},
+        {{"--help"}, 0},
+        {{"check", noHeaders}, 1},
+        {{"normalise", badLine}, 1},
+        {{"check", dir.File("brak.txt")}, 1},
+        {{}, 2},
+        {{"normalise", good, "b", "c"}, 2},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        const auto program = RunProgram(dir, c.args);
+        const auto inProcess = RunTool(c.args);
+        EXPECT_EQ(program.code, c.code);
+        EXPECT_EQ(inProcess.code, c.code);
+        EXPECT_EQ(program.out, inProcess.out);
+        EXPECT_EQ(program.err, inProcess.err);
+        EXPECT_EQ(program.out.empty(), c.code != 0);
+        EXPECT_EQ(program.err.empty(), c.code == 0);
+    }
+
+    EXPECT_EQ(RunProgram(dir, {"normalise", good}).out, Generated(good));
+    EXPECT_EQ(RunProgram(dir, {"check", noHeaders}).err, noHeaders + ": Nieprawidłowy plik skryptu !\n");
+    EXPECT_EQ(RunProgram(dir, {"check", badLine}).err,
+              badLine + ":5: '7ą' is not a valid integer value\n");
+}
+
+TEST(DaroScriptProgram, FullStandardOutputFailsTheNormalise) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    const auto good = dir.Write("good.txt", Messy);
+    const auto r = RunProgram(dir, {"normalise", good}, "/dev/full");
+    EXPECT_EQ(r.code, 1);
+    ExpectOneLine(r.err);
+}
+
+}  // namespace

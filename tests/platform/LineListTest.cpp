@@ -1,0 +1,268 @@
+// The line rules of every text file: splitting, joining, loading and saving.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
+
+#include "Errors.h"
+#include "FileSystem.h"
+#include "LineList.h"
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+// --- SplitLines --------------------------------------------------------------------------
+
+TEST(SplitLines, Table) {
+    struct Case {
+        std::string name;
+        std::string text;
+        TLines lines;
+    };
+    const Case cases[] = {
+        {"empty text", "", {}},
+        {"CR LF alone", "\r\n", {""}},
+        {"LF alone", "\n", {""}},
+        {"CR alone", "\r", {""}},
+        {"two CR LF", "\r\n\r\n", {"", ""}},
+        {"one line, no end", "abc", {"abc"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR LF, last without end", "a\r\nb", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"lone LF", "a\nb\n", {"a", "b"}},
+        {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"blank lines kept", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
+        {"trailing empty line", "a\r\n\r\n", {"a", ""}},
+        {"leading empty line", "\r\na", {"", "a"}},
+        {"NUL ends the text", std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {"NUL first", std::string("\0abc", 4), {}},
+        {"NUL after line end", std::string("a\r\n\0b", 5), {"a"}},
+        {"NUL after CR", std::string("a\r\0\nb", 5), {"a"}},
+        {"blanks and TABs kept", " a \t\r\n\tb ", {" a \t", "\tb "}},
+        {"bytes above ASCII kept", "\xB9\xE6\r\n\x9C\xFF", {"\xB9\xE6", "\x9C\xFF"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitLines(c.text), c.lines);
+    }
+}
+
+// --- JoinLines ---------------------------------------------------------------------------
+
+TEST(JoinLines, EveryLineEndsWithCrLf) {
+    EXPECT_EQ(JoinLines({}), "");
+    EXPECT_EQ(JoinLines({""}), "\r\n");
+    EXPECT_EQ(JoinLines({"a"}), "a\r\n");
+    EXPECT_EQ(JoinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(JoinLines({"[Title]", "Level=\tdata\\title,104"}),
+              "[Title]\r\nLevel=\tdata\\title,104\r\n");
+}
+
+TEST(JoinLines, SplitLinesUndoesIt) {
+    const TLines lines = {"[Level]", "", "Name=\tCastle", " \t", "\xB9\xE6\xEA"};
+    EXPECT_EQ(SplitLines(JoinLines(lines)), lines);
+}
+
+// --- LoadLines ---------------------------------------------------------------------------
+
+TEST(LoadLines, MissingFileThrowsFileOpenError) {
+    TempDir dir;
+    const std::string name = dir.File("missing.txt");
+    try {
+        LoadLines(name);
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_STREQ(e.what(), ("Cannot open file " + name).c_str());
+    }
+}
+
+TEST(LoadLines, FolderThrowsFileOpenError) {
+    TempDir dir;
+    const std::string name = dir.Path().string();
+    try {
+        LoadLines(name);
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_STREQ(e.what(), ("Cannot open file " + name).c_str());
+    }
+}
+
+TEST(LoadLines, FollowsTheLineRules) {
+    TempDir dir;
+    const auto path = dir.Write("script.txt", std::string("[Title]\r\nLevel=a,1\rX\nlast\0junk", 29));
+    EXPECT_EQ(LoadLines(path), (TLines{"[Title]", "Level=a,1", "X", "last"}));
+    EXPECT_EQ(LoadLines(dir.Write("empty.txt", "")), TLines{});
+}
+
+// --- SaveLines ---------------------------------------------------------------------------
+
+TEST(SaveLines, WritesEveryLineWithCrLf) {
+    TempDir dir;
+    const auto path = dir.File("out.txt");
+    SaveLines(path, {"a", "", "b"});
+    EXPECT_EQ(TempDir::Read(path), "a\r\n\r\nb\r\n");
+    SaveLines(path, {});
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(TempDir::Read(path), "");
+}
+
+TEST(SaveLines, RoundTripsThroughLoadLines) {
+    TempDir dir;
+    const auto path = dir.File("lang.txt");
+    TLines lines;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n') lines.push_back(std::string(3, static_cast<char>(b)));
+    lines.push_back("");
+    lines.push_back(" trailing blanks \t ");
+    SaveLines(path, lines);
+    EXPECT_EQ(LoadLines(path), lines);
+    EXPECT_EQ(TempDir::Read(path), JoinLines(lines));
+}
+
+TEST(SaveLines, ReplacesALongerFileWhole) {
+    TempDir dir;
+    const auto path = dir.Write("out.txt", std::string(10000, 'x'));
+    SaveLines(path, {"short"});
+    EXPECT_EQ(TempDir::Read(path), "short\r\n");
+}
+
+TEST(SaveLines, MissingFolderThrowsAndCreatesNothing) {
+    TempDir dir;
+    const auto path = dir.File("no-such-folder/out.txt");
+    EXPECT_THROW(SaveLines(path, {"a"}), EError);
+    EXPECT_FALSE(fs::exists(dir.Path() / "no-such-folder"));
+}
+
+// --- ReplaceFile -------------------------------------------------------------------------
+
+namespace {
+
+// The names in the folder, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(ReplaceFile, RoundTripsEveryByte) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    const auto path = dir.File("bin.dat");
+    ReplaceFile(path, bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(TempDir::Read(path), bytes);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"bin.dat"});  // no temp file left
+}
+
+TEST(ReplaceFile, OverwritesAnExistingFile) {
+    TempDir dir;
+    const auto path = dir.Write("f.txt", "old content that is longer");
+    ReplaceFile(path, "new");
+    EXPECT_EQ(TempDir::Read(path), "new");
+    ReplaceFile(path, "");
+    EXPECT_EQ(TempDir::Read(path), "");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"f.txt"});
+}
+
+TEST(ReplaceFile, IntoAMissingFolderThrowsFileOpenError) {
+    TempDir dir;
+    const auto path = dir.File("missing/f.txt");
+    try {
+        ReplaceFile(path, "x");
+        FAIL() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_STREQ(e.what(), ("Cannot open file " + path).c_str());
+    }
+    EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+TEST(ReplaceFile, FailedReplaceLeavesTheTargetWholeAndNoTempFile) {
+    // The target is an existing, non-empty folder: the new file is written beside it,
+    // but the rename over it fails.
+    TempDir dir;
+    const auto target = dir.Path() / "target";
+    fs::create_directory(target);
+    dir.Write("target/inside.txt", "keep me");
+    dir.Write("neighbour.txt", "neighbour");
+    EXPECT_THROW(ReplaceFile(target.string(), "new bytes"), EInOutError);
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(TempDir::Read((target / "inside.txt").string()), "keep me");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"neighbour.txt", "target"}));
+    EXPECT_EQ(Names(target), std::vector<std::string>{"inside.txt"});
+}
+
+#ifndef _WIN32
+TEST(ReplaceFile, FailedWriteLeavesTheOldFileWhole) {
+    // A file size limit makes the write of the new file fail part way.
+    TempDir dir;
+    const std::string old = "old content\r\n";
+    const auto path = dir.Write("script.txt", old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    bool threw = false;
+    std::string what;
+    try {
+        ReplaceFile(path, std::string(1 << 20, 'n'));
+    } catch (const EInOutError& e) {
+        threw = true;
+        what = e.what();
+    } catch (const EError& e) {
+        what = std::string("other error: ") + e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_TRUE(threw) << what;
+    EXPECT_EQ(what, "Disk write error");
+    EXPECT_EQ(TempDir::Read(path), old);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"script.txt"});
+}
+#endif
+
+TEST(ReplaceFile, KeepsThePermissionBitsOfTheOldFile) {
+    TempDir dir;
+    const auto path = dir.Write("f.txt", "old");
+    for (auto perms : {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                       fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read,
+                       fs::perms::owner_read | fs::perms::owner_write}) {
+        fs::permissions(path, perms);
+        ReplaceFile(path, "new");
+        EXPECT_EQ(TempDir::Read(path), "new");
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask, perms)
+            << "perms " << std::oct << static_cast<int>(perms);
+    }
+}
+
+// A name the file system accepts must be savable: a name of 240 bytes is valid (the limit
+// is 255), but the temporary name made beside it is 21 bytes longer.
+TEST(ReplaceFile, LongValidFileNameCanBeSaved) {
+    TempDir dir;
+    const std::string name(240, 'a');
+    const auto path = dir.Write(name, "old");
+    ASSERT_EQ(TempDir::Read(path), "old") << "the file system refuses the name itself";
+    EXPECT_NO_THROW(SaveLines(path, {"new"}));
+    EXPECT_EQ(TempDir::Read(path), "new\r\n");
+}

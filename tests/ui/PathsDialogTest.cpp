@@ -1,0 +1,324 @@
+// The paths dialog: EditPaths fills the three fields, OK stores them cut to 255
+// characters, "Anuluj", Escape and the window's close button store nothing; the copy
+// buttons put the tree's directory into their field; browsing leaves the process's
+// current directory alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <filesystem>
+#include <functional>
+
+#include "TOpcje.h"
+#include "TempDir.h"
+#include "TfrOpcje.h"
+
+namespace {
+
+// Drives a modal dialog as a user would: `act` runs on the dialog from the event loop of
+// its modal showing, which `open` starts. A dialog that `act` left open is closed, as a
+// failure, so that a broken test never hangs.
+template <typename Open>
+auto DriveModal(const std::function<void(QDialog&)>& act, Open&& open) {
+    QTimer::singleShot(0, [act] {
+        QDialog* dialog = nullptr;
+        for (int i = 0; i < 200 && !dialog; ++i) {
+            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) QTest::qWait(10);
+        }
+        if (!dialog) {
+            ADD_FAILURE() << "no modal dialog was shown";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+            return;
+        }
+        act(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+    return open();
+}
+
+// The child widget of that name and kind; fails the test when there is none.
+template <typename T>
+T* Child(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+class PathsDialog : public ::testing::Test {
+protected:
+    PathsDialog() : settings("opcje.dat", TOpcje::Deferred{}) {
+        settings.EditorDir = "C:\\Gry\\Edytor";
+        settings.AudioDir = "C:\\Gry\\Edytor\\Audio";
+        settings.ScriptDir = "D:\\Skrypty\\\xB3\xF3\x64\x9F";  // "łódź" in code page 1250
+    }
+
+    static QLineEdit* Edit(QDialog& d, const char* name) { return Child<QLineEdit>(d, name); }
+    static void Click(QDialog& d, const char* name) {
+        QTest::mouseClick(Child<QToolButton>(d, name), Qt::LeftButton);
+    }
+    static void Retype(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        // Qt Test types only ASCII keys; other letters arrive as an input method puts them.
+        bool ascii = true;
+        for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+    static QString Native(const std::filesystem::path& p) {
+        return QDir::toNativeSeparators(QString::fromStdString(p.string()));
+    }
+    void ExpectUnchanged() const {
+        EXPECT_EQ(settings.EditorDir.str(), "C:\\Gry\\Edytor");
+        EXPECT_EQ(settings.AudioDir.str(), "C:\\Gry\\Edytor\\Audio");
+        EXPECT_EQ(settings.ScriptDir.str(), "D:\\Skrypty\\\xB3\xF3\x64\x9F");
+    }
+
+    // Waits until the tree, which reads folders in the background, shows the row.
+    static bool ShowRow(QTreeView* tree, const QModelIndex& row) {
+        return QTest::qWaitFor(
+            [&] {
+                tree->scrollTo(row);
+                const QRect r = tree->visualRect(row);
+                return r.isValid() && tree->viewport()->rect().contains(r.center());
+            },
+            5000);
+    }
+
+    TOpcje settings;
+    TfrOpcje dialog;
+    TempDir temp;
+};
+
+TEST_F(PathsDialog, FillsTheFieldsAndOkStoresThemUnchanged) {
+    DriveModal(
+        [](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Opcje");
+            EXPECT_EQ(Edit(d, "edEditor")->text(), "C:\\Gry\\Edytor");
+            EXPECT_EQ(Edit(d, "edAudio")->text(), "C:\\Gry\\Edytor\\Audio");
+            EXPECT_EQ(Edit(d, "edScript")->text(), QStringLiteral("D:\\Skrypty\\łódź"));
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_TRUE(dialog.Accepted);
+    ExpectUnchanged();
+}
+
+TEST_F(PathsDialog, OkStoresTypedTextsAsCodePage1250) {
+    DriveModal(
+        [](QDialog& d) {
+            Retype(Edit(d, "edEditor"), "E:\\Nowy");
+            Retype(Edit(d, "edAudio"), QStringLiteral("E:\\Nowy\\Dźwięk"));
+            Retype(Edit(d, "edScript"), "E:\\Nowy\\Scripts");
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_EQ(settings.EditorDir.str(), "E:\\Nowy");
+    EXPECT_EQ(settings.AudioDir.str(), "E:\\Nowy\\D\x9Fwi\xEAk");
+    EXPECT_EQ(settings.ScriptDir.str(), "E:\\Nowy\\Scripts");
+}
+
+// Every way of closing other than OK stores nothing, after typing and after a copy button.
+class PathsDialogClosing : public PathsDialog, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PathsDialogClosing, StoresNothing) {
+    const std::string how = GetParam();
+    DriveModal(
+        [&](QDialog& d) {
+            Retype(Edit(d, "edEditor"), "typed");
+            Click(d, "SpeedButton2");
+            Click(d, "SpeedButton3");
+            if (how == "Anuluj") {
+                EXPECT_EQ(Child<QToolButton>(d, "SpeedButton5")->text(), "Anuluj");
+                Click(d, "SpeedButton5");
+            } else if (how == "Escape") {
+                QTest::keyClick(Edit(d, "edAudio"), Qt::Key_Escape);
+            } else {
+                d.close();
+            }
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_FALSE(dialog.Accepted);
+    ExpectUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PathsDialogClosing,
+                         ::testing::Values("Anuluj", "Escape", "CloseButton"));
+
+TEST_F(PathsDialog, CopyButtonsOverwriteTheirOwnFieldWithTheTreesDirectory) {
+    std::filesystem::create_directories(temp.Path() / "Edytor" / "Audio");
+    const QString dir = Native(temp.Path() / "Edytor" / "Audio");
+    DriveModal(
+        [&](QDialog& d) {
+            dialog.ChangeDirectory(dir);
+            QLineEdit* edits[] = {Edit(d, "edEditor"), Edit(d, "edAudio"), Edit(d, "edScript")};
+            const char* buttons[] = {"SpeedButton1", "SpeedButton2", "SpeedButton3"};
+            for (int i = 0; i < 3; ++i) {
+                Retype(edits[i], "typed by the user");
+                Click(d, buttons[i]);
+                EXPECT_EQ(edits[i]->text(), dir) << buttons[i];
+                for (int j = i + 1; j < 3; ++j) EXPECT_NE(edits[j]->text(), dir) << buttons[i];
+            }
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    const std::string bytes = QDir::toNativeSeparators(dir).toStdString();
+    EXPECT_EQ(settings.EditorDir.str(), bytes);
+    EXPECT_EQ(settings.AudioDir.str(), bytes);
+    EXPECT_EQ(settings.ScriptDir.str(), bytes);
+}
+
+TEST_F(PathsDialog, CopyTakesTheRowTheUserClicksInTheTree) {
+    std::filesystem::create_directories(temp.Path() / "Scripts");
+    const QString dir = Native(temp.Path() / "Scripts");
+    DriveModal(
+        [&](QDialog& d) {
+            dialog.ChangeDirectory(Native(temp.Path()));
+            auto* tree = Child<QTreeView>(d, "lsDir");
+            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+            ASSERT_NE(model, nullptr);
+            const QModelIndex row = model->index(QDir::fromNativeSeparators(dir));
+            ASSERT_TRUE(row.isValid());
+            ASSERT_TRUE(ShowRow(tree, row));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+            Click(d, "SpeedButton3");
+            EXPECT_EQ(Edit(d, "edScript")->text(), dir);
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_EQ(settings.ScriptDir.str(), dir.toStdString());
+}
+
+TEST_F(PathsDialog, AtARootTheCopyKeepsItsSeparator) {
+    const QString root = QDir::toNativeSeparators(QDir::rootPath());
+    DriveModal(
+        [&](QDialog& d) {
+            auto* drives = Child<QComboBox>(d, "DriveComboBox1");
+            const int i = drives->findText(root);
+            ASSERT_GE(i, 0) << "the volume selector lists " << root.toStdString();
+            // The tree is in a folder below the root, where the selector shows its volume.
+            dialog.ChangeDirectory(Native(temp.Path()));
+            drives->setCurrentIndex(i);
+            emit drives->activated(i);
+            EXPECT_EQ(dialog.Directory(), root);
+            Click(d, "SpeedButton1");
+            EXPECT_EQ(Edit(d, "edEditor")->text(), root);
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_EQ(settings.EditorDir.str(), root.toStdString());
+}
+
+TEST_F(PathsDialog, ATextOf300CharactersIsStoredAsItsFirst255) {
+    const QString longText = QString(250, u'a') + QStringLiteral("bcdefghij") + QString(41, u'z');
+    DriveModal(
+        [&](QDialog& d) {
+            Edit(d, "edAudio")->setText(longText);
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_EQ(settings.AudioDir.size(), 255u);
+    EXPECT_EQ(settings.AudioDir.str(), longText.left(255).toStdString());
+    EXPECT_EQ(settings.EditorDir.str(), "C:\\Gry\\Edytor");
+}
+
+TEST_F(PathsDialog, AnEmptyFieldStoresAnEmptySetting) {
+    DriveModal(
+        [](QDialog& d) {
+            Retype(Edit(d, "edScript"), QString());
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_TRUE(settings.ScriptDir.empty());
+    EXPECT_EQ(settings.AudioDir.str(), "C:\\Gry\\Edytor\\Audio");
+}
+
+TEST_F(PathsDialog, TheFirstOpeningShowsTheStartDirectory) {
+    EXPECT_EQ(dialog.Directory(), QDir::toNativeSeparators(QString::fromStdString(StartDir)));
+}
+
+TEST_F(PathsDialog, AFolderInsideAHiddenOneIsShownToo) {
+    // A start directory may lie below a hidden folder, which the tree does not list.
+    std::filesystem::create_directories(temp.Path() / ".hidden" / "sub");
+    const QString dir = Native(temp.Path() / ".hidden" / "sub");
+    dialog.ChangeDirectory(dir);
+    EXPECT_TRUE(Child<QTreeView>(dialog, "lsDir")->currentIndex().isValid());
+    EXPECT_EQ(dialog.Directory(), dir);
+}
+
+TEST_F(PathsDialog, ReopeningFillsFromTheSettingsAndKeepsTheTreeWhereItWasLeft) {
+    const QString dir = Native(temp.Path());
+    DriveModal(
+        [&](QDialog& d) {
+            Retype(Edit(d, "edEditor"), "typed and cancelled");
+            dialog.ChangeDirectory(dir);
+            Click(d, "SpeedButton5");
+        },
+        [&] { dialog.EditPaths(settings); });
+    settings.AudioDir = "F:\\Audio";
+    DriveModal(
+        [&](QDialog& d) {
+            EXPECT_EQ(Edit(d, "edEditor")->text(), "C:\\Gry\\Edytor");
+            EXPECT_EQ(Edit(d, "edAudio")->text(), "F:\\Audio");
+            EXPECT_EQ(dialog.Directory(), dir);
+            Click(d, "SpeedButton1");
+            EXPECT_EQ(Edit(d, "edEditor")->text(), dir);
+            Click(d, "SpeedButton5");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_EQ(settings.EditorDir.str(), "C:\\Gry\\Edytor");
+}
+
+TEST_F(PathsDialog, BrowsingLeavesTheCurrentDirectoryAlone) {
+    std::filesystem::create_directories(temp.Path() / "a" / "b");
+    const QString cwd = QDir::currentPath();
+    DriveModal(
+        [&](QDialog& d) {
+            auto* tree = Child<QTreeView>(d, "lsDir");
+            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+            ASSERT_NE(model, nullptr);
+            dialog.ChangeDirectory(Native(temp.Path() / "a"));
+            const QModelIndex b =
+                model->index(QString::fromStdString((temp.Path() / "a" / "b").string()));
+            ASSERT_TRUE(b.isValid());
+            ASSERT_TRUE(ShowRow(tree, b));
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(b).center());
+            QTest::keyClick(tree, Qt::Key_Return);
+            auto* drives = Child<QComboBox>(d, "DriveComboBox1");
+            emit drives->activated(drives->findText(QDir::toNativeSeparators(QDir::rootPath())));
+            EXPECT_EQ(QDir::currentPath(), cwd);
+            // Enter in the tree opens the folder; it does not close the dialog.
+            EXPECT_TRUE(d.isVisible());
+            Click(d, "SpeedButton4");
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_EQ(QDir::currentPath(), cwd);
+}
+
+TEST_F(PathsDialog, EnterInAFieldIsOk) {
+    DriveModal(
+        [](QDialog& d) {
+            Retype(Edit(d, "edAudio"), "G:\\Audio");
+            QTest::keyClick(Edit(d, "edAudio"), Qt::Key_Return);
+        },
+        [&] { dialog.EditPaths(settings); });
+    EXPECT_TRUE(dialog.Accepted);
+    EXPECT_EQ(settings.AudioDir.str(), "G:\\Audio");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "TfrInne.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QStyle>
+#include <memory>
+
+#include "CommandGuard.h"
+#include "Prompts.h"
+#include "TLevel.h"
+#include "Texts.h"
+#include "TfrItem.h"
+#include "ui_TfrInne.h"
+
+namespace {
+
+// A list box's tag: 1 Puzzle, 2 PuzzleCombo, 3 Pickup, 4 Key (set in the form).
+int TagOf(const QListWidget* list) {
+    return list->property("tag").toInt();
+}
+
+// The level's item list that a list box's tag selects.
+OwnedList<TItem>& ItemsOf(TLevel& level, int tag) {
+    switch (tag) {
+        case 1:
+            return level.Puzzles;
+        case 2:
+            return level.PuzzleCombos;
+        case 3:
+            return level.Pickups;
+        default:
+            return level.Keys;
+    }
+}
+
+// Only puzzle combinations carry a second number.
+bool HasNr2(int tag) {
+    return tag == 2;
+}
+
+// The Menu key or Shift+F10, the keyboard's ways to ask for a context menu.
+bool IsMenuKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+// The selected line's number, or -1 when no line is selected.
+int SelectedLine(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+}  // namespace
+
+TfrInne::TfrInne(IPrompts& prompts, TfrItem& itemEditor, QWidget* parent)
+    : QDialog(parent), ui(new Ui::frInne), prompts_(prompts), itemEditor_(itemEditor) {
+    ui->setupUi(this);
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->addAction(ui->Dodaj1);
+    PopupMenu1->addAction(ui->Usu1);
+    PopupMenu1->addAction(ui->Wlasciwosci1);
+    connect(ui->Dodaj1, &QAction::triggered, this, [this] { Command([this] { Dodaj1Click(); }); });
+    connect(ui->Usu1, &QAction::triggered, this, [this] { Command([this] { Usu1Click(); }); });
+    connect(ui->Wlasciwosci1, &QAction::triggered, this,
+            [this] { Command([this] { Wlasciwosci1Click(); }); });
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrInne::SpeedButton1Click);
+
+    lists_ = {ui->lsPuzzle, ui->lsPuzzleCombo, ui->lsPickup, ui->lsKey};
+    for (QListWidget* list : lists_) {
+        // Presses arrive at the viewport; keyboard focus at the list box itself.
+        list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& pos) { ShowPopup(list, pos); });
+    }
+}
+
+TfrInne::~TfrInne() {
+    delete ui;
+}
+
+template <typename F>
+void TfrInne::Command(F&& f) {
+    RunGuarded(this, prompts_, std::forward<F>(f));
+}
+
+void TfrInne::EditItems(TLevel& level) {
+    EditedLevel = &level;
+    FillLists();
+    ActiveList = nullptr;
+    // The dialog opens on its OK button, so a keyboard user picks a list with Tab first.
+    ui->SpeedButton1->setFocus();
+    exec();
+}
+
+void TfrInne::FillLists() {
+    for (QListWidget* list : lists_) {
+        list->clear();
+        for (const auto& item : ItemsOf(*EditedLevel, TagOf(list))) list->addItem(ToQ(item->Name));
+    }
+}
+
+bool TfrInne::eventFilter(QObject* watched, QEvent* event) {
+    for (QListWidget* list : lists_) {
+        if (event->type() == QEvent::MouseButtonPress && watched == list->viewport()) {
+            GroupBox1MouseDown(list);
+        } else if (event->type() == QEvent::FocusIn && watched == list) {
+            // Reaching a list by the keyboard counts like a press; focus that comes back
+            // with the window or after the menu closes does not.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason)
+                GroupBox1MouseDown(list);
+        } else if (event->type() == QEvent::KeyPress && watched == list &&
+                   IsMenuKey(static_cast<QKeyEvent*>(event))) {
+            // Not every platform turns these keys into a context menu request; where one
+            // does, the menu is open already and the second request is ignored.
+            QListWidgetItem* current = list->currentItem();
+            ShowPopup(list, current ? list->visualItemRect(current).center()
+                                    : list->viewport()->rect().center());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrInne::GroupBox1MouseDown(QListWidget* list) {
+    ActiveList = list;
+}
+
+void TfrInne::ShowPopup(QListWidget* list, const QPoint& viewportPos) {
+    if (PopupMenu1->isVisible()) return;
+    PopupMenu1->popup(list->viewport()->mapToGlobal(viewportPos));
+}
+
+void TfrInne::Dodaj1Click() {
+    if (!ActiveList) return;
+    const int tag = TagOf(ActiveList);
+    auto item = std::make_unique<TItem>();
+    if (itemEditor_.EditItem(HasNr2(tag), *item)) ItemsOf(*EditedLevel, tag).Add(std::move(item));
+    FillLists();
+}
+
+void TfrInne::Usu1Click() {
+    if (!ActiveList) return;
+    const int line = SelectedLine(ActiveList);
+    if (line < 0) return;
+    if (!prompts_.WarningQuestion(this, QStringLiteral("Czy na pewno chcesz usunąć ?"))) return;
+    ItemsOf(*EditedLevel, TagOf(ActiveList)).Delete(static_cast<std::size_t>(line));
+    FillLists();
+}
+
+void TfrInne::Wlasciwosci1Click() {
+    if (!ActiveList) return;
+    const int line = SelectedLine(ActiveList);
+    if (line < 0) return;
+    const int tag = TagOf(ActiveList);
+    TItem& stored = ItemsOf(*EditedLevel, tag).Get(static_cast<std::size_t>(line));
+    // The editor works on a copy: the stored item changes only when the edit completes.
+    TItem copy = stored;
+    if (itemEditor_.EditItem(HasNr2(tag), copy)) stored = copy;
+    FillLists();
+}
+
+void TfrInne::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        ui->SpeedButton1->click();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void TfrInne::SpeedButton1Click() {
+    close();
+}
