@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TScript.h"
+#include "CommaLocale.h"
 #include "TempDir.h"
 
 namespace {
@@ -304,19 +305,9 @@ TEST(Writer, BuildTextReplacesWhatTheListHeld) {
 }
 
 TEST(Writer, CameraUsesAFullStopWhateverTheCLocale) {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char* found = nullptr;
-    for (const char* name : {"pl_PL.UTF-8", "pl_PL.utf8", "pl_PL", "pl_PL.CP1250", "de_DE.UTF-8", "de_DE.utf8",
-                             "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "ru_RU.utf8"}) {
-        if (std::setlocale(LC_ALL, name) && std::string(std::localeconv()->decimal_point) == ",") {
-            found = name;
-            break;
-        }
-    }
-    if (!found) {
-        std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a comma as decimal separator is installed";
-    }
+    std::optional<CommaLocale> locale(std::in_place);
+    if (!locale->Active()) GTEST_SKIP() << "no locale with a comma as decimal separator";
+    const std::string found = locale->Name();
     TScript s;
     s.TitleCamera = TCamera{0.5, -1.25, 1e-5, 2.5e20, 3, 4, 5};
     auto l = std::make_unique<TLevel>();
@@ -329,7 +320,7 @@ TEST(Writer, CameraUsesAFullStopWhateverTheCLocale) {
     SaveLines(file, lines);
     TScript read;
     EXPECT_NO_THROW(read.ReadFromFile(file));
-    std::setlocale(LC_ALL, saved.c_str());
+    locale.reset();
     EXPECT_EQ(lines[45], "LoadCamera=\t0.5,-1.25,1E-5,2.5E20,3,4,5") << "locale " << found;
     EXPECT_EQ(lines[55], "LoadCamera=\t49231.5,-0.001,0,0.1,1.5E-7,123.456,28") << "locale " << found;
     EXPECT_EQ(read.TitleCamera, s.TitleCamera);
