@@ -16,7 +16,21 @@ std::string FromQ(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-TLines MemoLines(const QString& memoText) { return SplitLines(FromQ(memoText)); }
+TLines MemoLines(const QString& memoText) {
+    // A memo's lines are its text cut at every line feed: n line feeds make n + 1 lines,
+    // so a last empty line survives; an empty memo has no lines.
+    TLines lines;
+    if (memoText.isEmpty()) return lines;
+    const std::string bytes = FromQ(memoText);
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = bytes.find('\n', start);
+        lines.emplace_back(bytes, start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
 
 QString MemoText(const TLines& lines) {
     std::string joined;

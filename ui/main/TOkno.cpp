@@ -13,6 +13,7 @@
 #include "FileChoosers.h"
 #include "FileSystem.h"
 #include "Prompts.h"
+#include "TMaxLengthValidator.h"
 #include "Texts.h"
 #include "TfrCamera.h"
 #include "TfrInfo.h"
@@ -52,6 +53,11 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     ui->spSaveLang->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
     ui->SpeedButton13->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     ui->spDellang->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+
+    // At most four characters can be typed as a level's track, yet a stored track of five
+    // digits is shown whole.
+    ui->edLevelSnd->setMaxLength(32767);
+    ui->edLevelSnd->setValidator(new TMaxLengthValidator(4, ui->edLevelSnd));
 
     // The window keeps the size its contents ask for; nothing resizes it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,0 +1,201 @@
+#pragma once
+
+// The main window, shown and active, in a folder of its own: opcje.dat is read and
+// written there and nothing of a test ever reaches the source tree. Message boxes and
+// file dialogs are answered by the fakes; everything else is real widgets and real input.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakePrompts.h"
+#include "FileSystem.h"
+#include "TOkno.h"
+#include "TOpcje.h"
+#include "TempDir.h"
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const auto& s : l) *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
+
+// The lines joined as a script file has them, CR LF after each.
+inline std::string CrLf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+class OknoFixture : public ::testing::Test {
+protected:
+    using Kind = FakePrompts::Kind;
+
+    TempDir dir;
+    FakePrompts prompts;
+    FakeFileChoosers files;
+    std::unique_ptr<TOkno> w;
+
+    void SetUp() override {
+        EnterTempDir();
+        Start();
+    }
+
+    void TearDown() override {
+        if (w) {
+            w->FormDestroy();
+            w.reset();
+        }
+        SetCurrentDir(oldDir_);
+        StartDir = oldStartDir_;
+        EXPECT_EQ(prompts.unexpectedQuestions, 0) << "a question nobody expected was asked";
+        EXPECT_TRUE(prompts.answers.empty()) << "a scripted answer was never asked for";
+        EXPECT_TRUE(files.openAnswers.empty() && files.saveAnswers.empty())
+            << "a scripted file choice was never asked for";
+    }
+
+    void EnterTempDir() {
+        oldDir_ = GetCurrentDir();
+        oldStartDir_ = StartDir;
+        SetCurrentDir(dir.Path().string());
+        StartDir = dir.Path().string();
+    }
+
+    void Start() {
+        w = std::make_unique<TOkno>(prompts, files);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // Reports deferred from start-up arrive with the first events.
+        QCoreApplication::processEvents();
+    }
+
+    // A control of the window by its designer name.
+    template <typename T>
+    T* Find(const char* name) const {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << "no control " << name;
+        return c;
+    }
+    QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
+    QCheckBox* Box(const char* name) const { return Find<QCheckBox>(name); }
+    QComboBox* Levels() const { return Find<QComboBox>("cbLevels"); }
+    QPlainTextEdit* Memo() const { return Find<QPlainTextEdit>("mnText"); }
+
+    // Brings a page of the window to the front by clicking its tab.
+    void ShowPage(const QString& caption) {
+        auto* bar = Find<QTabWidget>("PageControl1")->findChild<QTabBar*>();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == caption) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                ASSERT_EQ(bar->currentIndex(), i);
+                return;
+            }
+        FAIL() << "no page " << caption.toStdString();
+    }
+
+    void Click(const char* buttonName) {
+        auto* b = Find<QToolButton>(buttonName);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << buttonName << " cannot be clicked";
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // Clicks the box where the user would, on its indicator.
+    void Toggle(QCheckBox* box) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, r.center());
+    }
+    void SetTicked(QCheckBox* box, bool ticked) {
+        if (box->isChecked() != ticked) Toggle(box);
+        ASSERT_EQ(box->isChecked(), ticked);
+    }
+
+    // Empties the edit and types the text, one key per character. Letters beyond ASCII
+    // (Polish ones) come with their own key code, as a keyboard sends them.
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClick(edit, static_cast<char>(ch.unicode()));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(ch.toUpper().unicode()),
+                                    QString(ch), Qt::NoModifier);
+            }
+        }
+    }
+
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(w.get(), static_cast<Qt::Key>(key), mods);
+    }
+
+    // Chooses an entry of the level combo box the way the user does: open the list and
+    // click the entry.
+    void ChooseLevel(int row) {
+        QComboBox* cb = Levels();
+        ASSERT_LT(row, cb->count());
+        cb->showPopup();
+        QAbstractItemView* view = cb->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseMove(view->viewport(), r.center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_FALSE(view->window()->isVisible()) << "the list did not close on the click";
+    }
+
+    // F3 with the file chosen in the open dialog.
+    void ReadFile(const std::string& path) {
+        files.openAnswers.push_back(QString::fromStdString(path));
+        Key(Qt::Key_F3);
+    }
+    void ReadText(const std::string& bytes, const char* name = "script.txt") {
+        ReadFile(dir.Write(name, bytes));
+    }
+
+    // F2 with the name chosen in the save dialog.
+    void SaveAs(const std::optional<QString>& name) {
+        files.saveAnswers.push_back(name);
+        Key(Qt::Key_F2);
+    }
+
+    QStringList MemoLinesShown() const { return Memo()->toPlainText().split(u'\n'); }
+
+    QStringList ComboTexts(const QComboBox* cb) const {
+        QStringList out;
+        for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
+        return out;
+    }
+
+    // The enabling rules: the level group follows CurrentLevel, "Usuń" the level count,
+    // the language memo and buttons CurrentLanguage.
+    void ExpectEnabling(bool levelGroup, bool deleteLevel, bool language = false) const {
+        EXPECT_EQ(Find<QGroupBox>("gbLevel")->isEnabled(), levelGroup) << "gbLevel";
+        EXPECT_EQ(Find<QToolButton>("spDel")->isEnabled(), deleteLevel) << "spDel";
+        EXPECT_EQ(Find<QPlainTextEdit>("mnLang")->isEnabled(), language) << "mnLang";
+        EXPECT_EQ(Find<QToolButton>("spSaveLang")->isEnabled(), language) << "spSaveLang";
+        EXPECT_EQ(Find<QToolButton>("spDellang")->isEnabled(), language) << "spDellang";
+    }
+
+private:
+    std::string oldDir_;
+    std::string oldStartDir_;
+};
