@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "FileChoosers.h"
 #include "FileSystem.h"
+#include "Paths.h"
 #include "Prompts.h"
 #include "TMaxLengthValidator.h"
 #include "Texts.h"
@@ -19,6 +20,7 @@
 #include "TfrInfo.h"
 #include "TfrInne.h"
 #include "TfrLayer.h"
+#include "TfrNewLang.h"
 #include "TfrOpcje.h"
 #include "ui_Okno.h"
 
@@ -79,6 +81,11 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     connect(ui->SpeedButton11, &QToolButton::clicked, this, &TOkno::SpeedButton11Click);
     connect(ui->SpeedButton12, &QToolButton::clicked, this, &TOkno::SpeedButton12Click);
     connect(ui->SpeedButton8, &QToolButton::clicked, this, &TOkno::SpeedButton8Click);
+    connect(ui->cbLang, &QComboBox::activated, this, &TOkno::cbLangChange);
+    connect(ui->spSaveLang, &QToolButton::clicked, this, &TOkno::spSaveLangClick);
+    connect(ui->spDellang, &QToolButton::clicked, this, &TOkno::spDellangClick);
+    connect(ui->SpeedButton13, &QToolButton::clicked, this, &TOkno::SpeedButton13Click);
+    connect(ui->SpeedButton5, &QToolButton::clicked, this, &TOkno::SpeedButton5Click);
 
     QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
                           ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
@@ -146,9 +153,7 @@ void TOkno::ShowScript() {
                          ext("FMV = ", Script->PsxFmvExt)});
     ui->lsPc->addItems({ext("Level = ", Script->PcLevelExt), ext("Cut = ", Script->PcCutExt),
                         ext("FMV = ", Script->PcFmvExt)});
-    for (const auto& language : Script->Languages.Items)
-        ui->cbLang->addItem(Num(language->Number) + u',' + ToQ(language->FileName));
-    ui->cbLang->setCurrentIndex(-1);
+    FillLanguages();
 
     const char sep = UserDecimalSeparator();
     const TCamera& c = Script->TitleCamera;
@@ -229,6 +234,7 @@ void TOkno::Nowy1Click() {
         Script->Reset();
         CurrentLevel = nullptr;
         CurrentLanguage = nullptr;
+        removedLanguage_.reset();
         ShowScript();
     });
 }
@@ -256,6 +262,7 @@ void TOkno::ReadScript(const QString& fileName) {
     Script = std::move(fresh);
     CurrentLevel = nullptr;
     CurrentLanguage = nullptr;
+    removedLanguage_.reset();
     ui->mnText->setPlainText(text);
     ShowScript();
 }
@@ -391,5 +398,80 @@ void TOkno::SpeedButton12Click() {
 void TOkno::SpeedButton8Click() {
     Command([this] {
         if (CurrentLevel && Dialogs.frInne) Dialogs.frInne->EditItems(*CurrentLevel);
+    });
+}
+
+void TOkno::FillLanguages() {
+    ui->cbLang->clear();
+    for (const auto& language : Script->Languages.Items)
+        ui->cbLang->addItem(Num(language->Number) + u',' + ToQ(language->FileName));
+    ui->cbLang->setCurrentIndex(-1);
+}
+
+QString TOkno::LanguagePath() const {
+    return JoinPath(ToQ(Opcje->ScriptDir.view()), ToQ(CurrentLanguage->FileName));
+}
+
+void TOkno::cbLangChange(int index) {
+    Command([this, index] {
+        if (index < 0 || static_cast<std::size_t>(index) >= Script->Languages.Items.Count()) return;
+        CurrentLanguage = &Script->Languages.Items[static_cast<std::size_t>(index)];
+        const QString path = LanguagePath();
+        try {
+            const TLines lines = LoadLines(PathBytes(ExistingFileIgnoringCase(path)));
+            ui->mnLang->setPlainText(MemoText(lines));
+        } catch (const EError&) {
+            if (!prompts_.Question(this, QStringLiteral("Nie znaleziono pliku. Czy stworzyć go ?")))
+                return;
+            ui->mnLang->clear();
+            SaveLines(PathBytes(path), {});
+        }
+    });
+}
+
+void TOkno::spSaveLangClick() {
+    Command([this] {
+        if (!CurrentLanguage) return;
+        SaveLines(PathBytes(ExistingFileIgnoringCase(LanguagePath())),
+                  MemoLines(ui->mnLang->toPlainText()));
+    });
+}
+
+void TOkno::spDellangClick() {
+    Command([this] {
+        if (!CurrentLanguage) return;
+        const int index = Script->Languages.Items.IndexOf(CurrentLanguage);
+        if (index >= 0) removedLanguage_ = Script->Languages.Items.Delete(static_cast<std::size_t>(index));
+        FillLanguages();
+    });
+}
+
+void TOkno::SpeedButton13Click() {
+    Command([this] {
+        auto language = std::make_unique<TLanguage>();
+        if (!Dialogs.frNewLang || !Dialogs.frNewLang->AskLanguage(*language)) return;
+        CurrentLanguage = language.get();
+        Script->Languages.Items.Add(std::move(language));
+        FillLanguages();
+    });
+}
+
+void TOkno::SpeedButton5Click() {
+    Command([this] {
+        const QString editorDir = ToQ(Opcje->EditorDir.view());
+        const QString batch = JoinPath(editorDir, QStringLiteral("kompiluj.bat"));
+        QString question = QStringLiteral("Spowoduje to stworzenie pliku BAT\nw \"") + batch +
+                           QStringLiteral("\". Czy kontynłować ?");
+        if (!prompts_.Question(this, question)) return;
+        // The batch file is run by the Windows command interpreter: its lines keep their
+        // Windows form on every platform, in the settings' own code page.
+        const std::string editor = Opcje->EditorDir.str();
+        const TLines lines = {
+            "cd " + Opcje->ScriptDir.str(),
+            "script.exe script.txt",
+            "cd " + editor,
+            "copy script\\*.dat " + editor + " > nul",
+        };
+        SaveLines(PathBytes(batch), lines);
     });
 }

@@ -86,6 +86,17 @@ public slots:
     void SpeedButton11Click();  // Kolor nieba
     void SpeedButton12Click();  // Obraz widoku
     void SpeedButton8Click();   // Inne
+    void cbLangChange(int index);
+    void spSaveLangClick();     // Zapisz
+    void spDellangClick();      // Usuń
+    void SpeedButton13Click();  // Dodaj
+    void SpeedButton5Click();   // Buduj źródło
+
+public:
+    // Refills cbLang from the model; no entry stays selected.
+    void FillLanguages();
+    // The current language's file: the script directory and the file name.
+    QString LanguagePath() const;
 
 private:
     void FormCreate();
@@ -99,6 +110,8 @@ private:
 
     IPrompts& prompts_;
     IFileChoosers& files_;
+    // A language taken out of the list stays current, and so alive, until another is chosen.
+    std::unique_ptr<TLanguage> removedLanguage_;
     QString openDir_;
     QString saveDir_;
 };
