@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,14 +18,19 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FakePrompts.h"
 #include "FileSystem.h"
+#include "TForms.h"
 #include "TOkno.h"
 #include "TOpcje.h"
 #include "TempDir.h"
@@ -52,6 +58,8 @@ protected:
     FakePrompts prompts;
     FakeFileChoosers files;
     std::unique_ptr<TOkno> w;
+    // The dialog forms, only for tests that open them (CreateForms).
+    std::unique_ptr<TForms> forms;
 
     void SetUp() override {
         EnterTempDir();
@@ -59,6 +67,11 @@ protected:
     }
 
     void TearDown() override {
+        // The forms are children of the window: they go first, as at program end.
+        if (forms) {
+            forms.reset();
+            if (w) w->Dialogs = {};
+        }
         if (w) {
             w->FormDestroy();
             w.reset();
@@ -85,6 +98,32 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         // Reports deferred from start-up arrive with the first events.
         QCoreApplication::processEvents();
+    }
+
+    // The dialog forms for the running window, as the program creates them at start.
+    void CreateForms() { forms = std::make_unique<TForms>(*w, prompts); }
+
+    // Runs `act` on the modal dialog that `open` shows, from inside the dialog's own event
+    // loop. A dialog that `act` leaves open is closed as a failure, so a test never hangs.
+    template <typename Open>
+    void OnModal(const std::function<void(QDialog&)>& act, Open&& open) {
+        QTimer::singleShot(0, [act] {
+            QDialog* dialog = nullptr;
+            for (int i = 0; i < 200 && !dialog; ++i) {
+                dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog) QTest::qWait(10);
+            }
+            if (!dialog) {
+                ADD_FAILURE() << "no modal dialog was shown";
+                return;
+            }
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog->reject();
+            }
+        });
+        open();
     }
 
     // A control of the window by its designer name.
@@ -162,6 +201,33 @@ protected:
         ASSERT_FALSE(view->window()->isVisible()) << "the list did not close on the click";
     }
 
+    // Chooses an entry of any combo box of the window: open the list, click the entry.
+    void ChooseIn(QComboBox* cb, int row) {
+        ASSERT_TRUE(cb->isVisible() && cb->isEnabled()) << "the combo box cannot be used";
+        ASSERT_LT(row, cb->count());
+        cb->showPopup();
+        QAbstractItemView* view = cb->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseMove(view->viewport(), r.center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_FALSE(view->window()->isVisible()) << "the list did not close on the click";
+    }
+
+    // Types the text at the cursor, one key per character; a line feed is the Return key.
+    // Letters beyond ASCII come with their own key code, as a keyboard sends them.
+    static void TypeKeys(QWidget* target, const QString& text) {
+        for (const QChar ch : text) {
+            if (ch == u'\n')
+                QTest::keyClick(target, Qt::Key_Return);
+            else if (ch.unicode() < 0x80)
+                QTest::keyClick(target, static_cast<char>(ch.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(ch.toUpper().unicode()),
+                                    QString(ch), Qt::NoModifier);
+        }
+    }
+
     // F3 with the file chosen in the open dialog.
     void ReadFile(const std::string& path) {
         files.openAnswers.push_back(QString::fromStdString(path));
@@ -183,6 +249,29 @@ protected:
         QStringList out;
         for (int i = 0; i < cb->count(); ++i) out << cb->itemText(i);
         return out;
+    }
+
+    // Every name in the folder, hidden ones (a temporary file left behind) included.
+    static std::set<std::string> Entries(const std::filesystem::path& folder) {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+
+    // Creates nested folders under `base` whose path has exactly `length` characters, for
+    // paths longer than a short string holds.
+    static std::filesystem::path DeepFolder(const std::filesystem::path& base, std::size_t length) {
+        std::filesystem::path p = base;
+        char letter = 'a';
+        for (std::size_t size; (size = p.string().size()) < length; ++letter) {
+            const std::size_t left = length - size;  // room for the separator and a name
+            EXPECT_GE(left, 2u) << "the base leaves no room for one more folder";
+            if (left < 2) break;
+            p /= std::string(left > 101 ? 60 : left - 1, letter);
+        }
+        std::filesystem::create_directories(p);
+        return p;
     }
 
     // The enabling rules: the level group follows CurrentLevel, "Usuń" the level count,

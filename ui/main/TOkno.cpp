@@ -297,11 +297,13 @@ void TOkno::SaveMemo(const QString& fileName) {
 void TOkno::Koniec1Click() { close(); }
 
 void TOkno::Timer1Timer() {
-    ui->mnLang->setEnabled(CurrentLanguage != nullptr);
+    // Run once after each command rather than at every tick, the rules clear what an empty
+    // combo box leaves current before they enable anything, so they settle in one pass.
     if (ui->cbLevels->count() == 0) CurrentLevel = nullptr;
+    if (ui->cbLang->count() == 0) CurrentLanguage = nullptr;
+    ui->mnLang->setEnabled(CurrentLanguage != nullptr);
     ui->spDel->setEnabled(Script && !Script->Levels.Items.Empty());
     ui->gbLevel->setEnabled(CurrentLevel != nullptr);
-    if (ui->cbLang->count() == 0) CurrentLanguage = nullptr;
     ui->spSaveLang->setEnabled(CurrentLanguage != nullptr);
     ui->spDellang->setEnabled(CurrentLanguage != nullptr);
 }
