@@ -103,6 +103,15 @@ bool FileCanOpenReadWrite(const std::string& fileName) {
     return true;
 }
 
+bool FileCanOpenForReading(const std::string& fileName) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec)) return false;
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
 std::string GetCurrentDir() {
     std::error_code ec;
     auto p = fs::current_path(ec);

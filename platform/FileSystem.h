@@ -20,6 +20,9 @@ void ReplaceFile(const std::string& fileName, std::string_view bytes);
 // read-only counts as not openable for every user, as a read-only attribute does.
 bool FileCanOpenReadWrite(const std::string& fileName);
 
+// True when the existing file can be opened for reading.
+bool FileCanOpenForReading(const std::string& fileName);
+
 // True when the file exists and is marked read-only (no write permission for anyone).
 bool FileIsReadOnly(const std::string& fileName);
 

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   # the editor's windows; Qt's own texts in the user's language; a font for headless tests
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+  # the audio preview: decoding and playing WAV tracks
+  libsndfile1-dev qt6-multimedia-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

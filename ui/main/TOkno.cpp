@@ -12,9 +12,11 @@
 #include "Errors.h"
 #include "FileChoosers.h"
 #include "FileSystem.h"
+#include "IAudioPlayer.h"
 #include "Paths.h"
 #include "Prompts.h"
 #include "TMaxLengthValidator.h"
+#include "TSoundPlayer.h"
 #include "Texts.h"
 #include "TfrCamera.h"
 #include "TfrInfo.h"
@@ -33,7 +35,11 @@ QString Num(std::int64_t v) { return QString::number(v); }
 }  // namespace
 
 TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::Okno), prompts_(prompts), files_(files) {
+    : QMainWindow(parent),
+      mpSnd(std::make_unique<TSoundPlayer>()),
+      ui(new Ui::Okno),
+      prompts_(prompts),
+      files_(files) {
     ui->setupUi(this);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -86,6 +92,8 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     connect(ui->spDellang, &QToolButton::clicked, this, &TOkno::spDellangClick);
     connect(ui->SpeedButton13, &QToolButton::clicked, this, &TOkno::SpeedButton13Click);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, &TOkno::SpeedButton5Click);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TOkno::SpeedButton1Click);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TOkno::SpeedButton4Click);
 
     QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
                           ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
@@ -476,4 +484,35 @@ void TOkno::SpeedButton5Click() {
         };
         SaveLines(PathBytes(batch), lines);
     });
+}
+
+void TOkno::SpeedButton1Click() {
+    Command([this] { PlayTrack(ui->edTitleSnd, QStringLiteral("Błędna ścieżka audio !")); });
+}
+
+void TOkno::SpeedButton4Click() {
+    // The level's message is spelt with a plain "e", as it always was.
+    Command([this] { PlayTrack(ui->edLevelSnd, QStringLiteral("Błedna ścieżka audio !")); });
+}
+
+void TOkno::PlayTrack(const QLineEdit* edit, const QString& badNumber) {
+    // A track that has started is stopped before the new one is looked at.
+    if (mpSnd->IsOpen() && mpSnd->Position() > 0) mpSnd->Close();
+    QString fileName;
+    try {
+        const auto track = static_cast<std::uint16_t>(StrToInt(FromQ(edit->text())));
+        fileName = JoinPath(ToQ(Opcje->AudioDir.view()),
+                            QString::fromLatin1(TrackName(track)) + QStringLiteral(".wav"));
+    } catch (const EConvertError&) {
+        prompts_.Error(this, badNumber);
+        return;
+    }
+    fileName = ExistingFileIgnoringCase(fileName);
+    // Previewing only reads the track, so tracks on read-only media play too.
+    if (!FileCanOpenForReading(PathBytes(fileName))) {
+        prompts_.Error(this, QStringLiteral("Błędna ścieżka audio !"));
+        return;
+    }
+    mpSnd->Open(fileName);
+    mpSnd->Play();
 }

@@ -8,8 +8,10 @@
 #include "TOpcje.h"
 #include "TScript.h"
 
+class IAudioPlayer;
 class IPrompts;
 class IFileChoosers;
+class QLineEdit;
 class QCheckBox;
 class TfrOpcje;
 class TfrLayer;
@@ -67,6 +69,8 @@ public:
     TLanguage* CurrentLanguage = nullptr;
     std::unique_ptr<TOpcje> Opcje;
     TDialogs Dialogs;
+    // The hidden player of the audio preview; tests put a fake in its place.
+    std::unique_ptr<IAudioPlayer> mpSnd;
 
     Ui::Okno* ui;
 
@@ -91,6 +95,8 @@ public slots:
     void spDellangClick();      // Usuń
     void SpeedButton13Click();  // Dodaj
     void SpeedButton5Click();   // Buduj źródło
+    void SpeedButton1Click();   // the title's track
+    void SpeedButton4Click();   // the level's track
 
 public:
     // Refills cbLang from the model; no entry stays selected.
@@ -107,6 +113,8 @@ private:
     void Compile();
     void ReadScript(const QString& fileName);
     void SaveMemo(const QString& fileName);
+    // Plays the track whose number the edit holds; `badNumber` is the button's own message.
+    void PlayTrack(const QLineEdit* edit, const QString& badNumber);
 
     IPrompts& prompts_;
     IFileChoosers& files_;
