@@ -2,15 +2,14 @@
 // while a field does not convert, with the dialog left open and nothing stored.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "FakePrompts.h"
+#include "ModalDriver.h"
 #include "QtPrinters.h"
 #include "TfrCamera.h"
 
@@ -30,7 +29,6 @@ protected:
     FakePrompts prompts;
     TfrCamera dialog{prompts};
     TCamera camera{1, 2, 3, 4, 5, 6, 7};
-    bool leftOpen = false;
 
     QLineEdit* Field(const char* name) { return dialog.findChild<QLineEdit*>(name); }
     void Click(const char* name) {
@@ -45,16 +43,12 @@ protected:
     std::vector<QString> Errors() const { return prompts.Texts(FakePrompts::Kind::Error); }
     // Runs EditCamera; `act` works on the open dialog and should close it.
     void Edit(const std::function<void()>& act) {
-        QTimer::singleShot(0, [&] {
-            [&] {
-                ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        DriveModal(
+            [&](QDialog& shown) {
+                ASSERT_EQ(&shown, &dialog);
                 act();
-            }();
-            leftOpen = dialog.isVisible();
-            if (leftOpen) dialog.reject();
-        });
-        dialog.EditCamera(camera);
-        EXPECT_FALSE(leftOpen) << "the dialog was still open";
+            },
+            [&] { dialog.EditCamera(camera); });
     }
 };
 

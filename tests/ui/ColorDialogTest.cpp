@@ -2,12 +2,11 @@
 // fields brought into 0 to 255.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
+#include "ModalDriver.h"
 #include "QtPrinters.h"
 #include "TSpinEdit.h"
 #include "TfrLayer.h"
@@ -23,7 +22,6 @@ class ColorDialog : public ::testing::Test {
 protected:
     TfrLayer dialog;
     TLayer1 layer{10, 20, 30, 40};
-    bool leftOpen = false;
 
     TSpinEdit* Field(const char* name) { return dialog.findChild<TSpinEdit*>(name); }
     void Click(const char* name) {
@@ -39,16 +37,12 @@ protected:
     }
     // Runs EditLayer; `act` works on the open dialog and should close it.
     void Edit(const std::function<void()>& act) {
-        QTimer::singleShot(0, [&] {
-            [&] {
-                ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        DriveModal(
+            [&](QDialog& shown) {
+                ASSERT_EQ(&shown, &dialog);
                 act();
-            }();
-            leftOpen = dialog.isVisible();
-            if (leftOpen) dialog.reject();
-        });
-        dialog.EditLayer(layer);
-        EXPECT_FALSE(leftOpen) << "the dialog was still open";
+            },
+            [&] { dialog.EditLayer(layer); });
     }
 };
 

@@ -1,56 +1,20 @@
 // The new language dialog and the about dialog.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 
 #include "FakePrompts.h"
+#include "ModalDriver.h"
 #include "Records.h"
 #include "TfrInfo.h"
 #include "TfrNewLang.h"
 
 namespace {
-
-// Drives a modal dialog as a user would: `act` runs on the dialog from the event loop of
-// its modal showing, which `open` starts. A dialog that `act` left open is closed, as a
-// failure, so that a broken test never hangs.
-template <typename Open>
-auto DriveModal(const std::function<void(QDialog&)>& act, Open&& open) {
-    QTimer::singleShot(0, [act] {
-        QDialog* dialog = nullptr;
-        for (int i = 0; i < 200 && !dialog; ++i) {
-            dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog) QTest::qWait(10);
-        }
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog was shown";
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-            return;
-        }
-        act(*dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog->reject();
-        }
-    });
-    return open();
-}
-
-// The child widget of that name and kind; fails the test when there is none.
-template <typename T>
-T* Child(QWidget& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 QLineEdit* Edit(QDialog& d, const char* name) {
     return Child<QLineEdit>(d, name);
@@ -67,16 +31,7 @@ protected:
     }
 
     static void Type(QDialog& d, const char* name, const QString& text) {
-        QLineEdit* edit = Edit(d, name);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        // Qt Test types only ASCII keys; other letters arrive as an input method puts them.
-        bool ascii = true;
-        for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
-        if (ascii)
-            QTest::keyClicks(edit, text);
-        else
-            edit->insert(text);
+        Retype(Edit(d, name), text);
     }
     // Types both fields and presses OK.
     bool Ask(const QString& number, const QString& file) {

@@ -18,7 +18,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -30,6 +29,7 @@
 
 #include "FakePrompts.h"
 #include "FileSystem.h"
+#include "ModalDriver.h"
 #include "TForms.h"
 #include "TOkno.h"
 #include "TOpcje.h"
@@ -107,23 +107,7 @@ protected:
     // loop. A dialog that `act` leaves open is closed as a failure, so a test never hangs.
     template <typename Open>
     void OnModal(const std::function<void(QDialog&)>& act, Open&& open) {
-        QTimer::singleShot(0, [act] {
-            QDialog* dialog = nullptr;
-            for (int i = 0; i < 200 && !dialog; ++i) {
-                dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!dialog) QTest::qWait(10);
-            }
-            if (!dialog) {
-                ADD_FAILURE() << "no modal dialog was shown";
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
-        open();
+        DriveModal(act, std::forward<Open>(open));
     }
 
     // A control of the window by its designer name.

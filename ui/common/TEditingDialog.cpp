@@ -1,5 +1,7 @@
 #include "TEditingDialog.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLayout>
 
 TEditingDialog::TEditingDialog(QWidget* parent) : QDialog(parent) {
@@ -15,6 +17,21 @@ bool TEditingDialog::ShowModal() {
 void TEditingDialog::FixSize() {
     if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void TEditingDialog::SetOkButton(QAbstractButton* ok) { okButton_ = ok; }
+
+bool TEditingDialog::IsEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void TEditingDialog::keyPressEvent(QKeyEvent* event) {
+    if (!IsEnter(event) || !okButton_) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    (button ? button : okButton_)->click();
 }
 
 void TEditingDialog::Ok() {

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+class QAbstractButton;
+class QKeyEvent;
+
 // The pattern every editing dialog follows: the entry operation fills the controls and
 // shows the form modally; the controls are copied back only when OK closed it. "Anuluj",
 // Escape and the window's close button all count as "Anuluj".
+// The about and items dialogs store nothing on OK, but take the same keys and fixed size,
+// so they derive from it as well.
 class TEditingDialog : public QDialog {
     Q_OBJECT
 
@@ -19,8 +24,19 @@ protected:
     bool ShowModal();
     // Keeps the dialog at the size its contents ask for.
     void FixSize();
+    // The button Enter presses when no button has the focus.
+    void SetOkButton(QAbstractButton* ok);
+    static bool IsEnter(const QKeyEvent* event);
+
+    // Enter presses the focused button, or OK when no button has the focus; the tool
+    // buttons are never a dialog's default button, so nothing else would take it. Escape
+    // is left to QDialog, which rejects.
+    void keyPressEvent(QKeyEvent* event) override;
 
 protected slots:
     void Ok();
     void Cancel();
+
+private:
+    QAbstractButton* okButton_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "TfrCamera.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "Codecs.h"
@@ -24,6 +23,7 @@ TfrCamera::TfrCamera(IPrompts& prompts, QWidget* parent)
     }
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrCamera::SpeedButton1Click);
     connect(ui->SpeedButton2, &QToolButton::clicked, this, &TfrCamera::SpeedButton2Click);
+    SetOkButton(ui->SpeedButton1);
     FixSize();
 }
 
@@ -84,13 +84,4 @@ void TfrCamera::SpeedButton1Click() {
 
 void TfrCamera::SpeedButton2Click() {
     Cancel();
-}
-
-void TfrCamera::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        TEditingDialog::keyPressEvent(event);
-        return;
-    }
-    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-    (button ? button : ui->SpeedButton1)->click();
 }

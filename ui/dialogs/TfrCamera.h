@@ -29,10 +29,6 @@ public slots:
     void SpeedButton1Click();  // OK
     void SpeedButton2Click();  // Anuluj
 
-protected:
-    // Enter presses the focused button, or OK when no button has the focus.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     // The camera the fields give, or nothing when one does not convert; that field then
     // has the focus with its text selected.

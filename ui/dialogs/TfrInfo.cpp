@@ -1,8 +1,6 @@
 #include "TfrInfo.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QLayout>
 #include <QStyle>
 
 #include "ui_frInfo.h"
@@ -17,10 +15,8 @@ const QStringList& TfrInfo::Lines() {
     return lines;
 }
 
-TfrInfo::TfrInfo(QWidget* parent) : QDialog(parent), ui(new Ui::frInfo) {
+TfrInfo::TfrInfo(QWidget* parent) : TEditingDialog(parent), ui(new Ui::frInfo) {
     ui->setupUi(this);
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) |
-                   Qt::MSWindowsFixedSizeDialogHint);
     ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->Memo1->setPlainText(Lines().join(u'\n'));
 
@@ -35,7 +31,8 @@ TfrInfo::TfrInfo(QWidget* parent) : QDialog(parent), ui(new Ui::frInfo) {
                               std::max(145, 5 * fm.lineSpacing() + frame + margins));
 
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrInfo::SpeedButton1Click);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    SetOkButton(ui->SpeedButton1);
+    FixSize();
 }
 
 TfrInfo::~TfrInfo() {
@@ -49,12 +46,4 @@ void TfrInfo::ShowInfo() {
 
 void TfrInfo::SpeedButton1Click() {
     accept();
-}
-
-void TfrInfo::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        SpeedButton1Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "TEditingDialog.h"
 
 namespace Ui {
 class frInfo;
 }
 
 // The about dialog (unit dlgInfo): a fixed three-line text and OK.
-class TfrInfo : public QDialog {
+class TfrInfo : public TEditingDialog {
     Q_OBJECT
 
 public:
@@ -24,7 +24,4 @@ public:
 
 public slots:
     void SpeedButton1Click();  // OK: closes
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };

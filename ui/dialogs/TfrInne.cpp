@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QStyle>
@@ -57,11 +56,9 @@ int SelectedLine(const QListWidget* list) {
 }  // namespace
 
 TfrInne::TfrInne(IPrompts& prompts, TfrItem& itemEditor, QWidget* parent)
-    : QDialog(parent), ui(new Ui::frInne), prompts_(prompts), itemEditor_(itemEditor) {
+    : TEditingDialog(parent), ui(new Ui::frInne), prompts_(prompts), itemEditor_(itemEditor) {
     ui->setupUi(this);
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FixSize();
     ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     PopupMenu1 = new QMenu(this);
@@ -73,6 +70,7 @@ TfrInne::TfrInne(IPrompts& prompts, TfrItem& itemEditor, QWidget* parent)
     connect(ui->Wlasciwosci1, &QAction::triggered, this,
             [this] { Command([this] { Wlasciwosci1Click(); }); });
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrInne::SpeedButton1Click);
+    SetOkButton(ui->SpeedButton1);
 
     lists_ = {ui->lsPuzzle, ui->lsPuzzleCombo, ui->lsPickup, ui->lsKey};
     for (QListWidget* list : lists_) {
@@ -130,7 +128,7 @@ bool TfrInne::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TEditingDialog::eventFilter(watched, event);
 }
 
 void TfrInne::GroupBox1MouseDown(QListWidget* list) {
@@ -169,13 +167,6 @@ void TfrInne::Wlasciwosci1Click() {
     TItem copy = stored;
     if (itemEditor_.EditItem(HasNr2(tag), copy)) stored = copy;
     FillLists();
-}
-
-void TfrInne::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        ui->SpeedButton1->click();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void TfrInne::SpeedButton1Click() {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
+
+#include "TEditingDialog.h"
 
 class IPrompts;
 class QListWidget;
@@ -16,7 +17,7 @@ class frInne;
 // The items dialog "Inne": the four item lists of one level side by side, edited in place
 // through a context menu on the lists ("Dodaj", "Usuń", "Wlasciwosci"). Every change goes
 // into the level at once; OK only closes the dialog.
-class TfrInne : public QDialog {
+class TfrInne : public TEditingDialog {
     Q_OBJECT
 
 public:
@@ -47,8 +48,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Enter presses OK; Escape closes as well.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The press on a list box, whatever the button.

@@ -1,7 +1,5 @@
 #include "TfrItem.h"
 
-#include <QAbstractButton>
-#include <QKeyEvent>
 #include <QStyle>
 #include <cstdint>
 
@@ -28,6 +26,7 @@ TfrItem::TfrItem(IPrompts& /*prompts*/, QWidget* parent)
     FixSize();
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrItem::SpeedButton1Click);
     connect(ui->SpeedButton2, &QToolButton::clicked, this, &TfrItem::SpeedButton2Click);
+    SetOkButton(ui->SpeedButton1);
 }
 
 TfrItem::~TfrItem() {
@@ -61,13 +60,4 @@ void TfrItem::SpeedButton1Click() {
 
 void TfrItem::SpeedButton2Click() {
     Cancel();
-}
-
-void TfrItem::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        TEditingDialog::keyPressEvent(event);
-        return;
-    }
-    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-    (button ? button : ui->SpeedButton1)->click();
 }

@@ -30,8 +30,4 @@ public:
 public slots:
     void SpeedButton1Click();  // OK
     void SpeedButton2Click();  // Anuluj
-
-protected:
-    // Enter presses the focused button, or OK; Escape is "Anuluj".
-    void keyPressEvent(QKeyEvent* event) override;
 };

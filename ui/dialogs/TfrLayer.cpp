@@ -1,6 +1,5 @@
 #include "TfrLayer.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "ui_TfrLayer.h"
@@ -32,6 +31,7 @@ TfrLayer::TfrLayer(QWidget* parent) : TEditingDialog(parent), ui(new Ui::frLayer
     }
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrLayer::SpeedButton1Click);
     connect(ui->SpeedButton2, &QToolButton::clicked, this, &TfrLayer::SpeedButton2Click);
+    SetOkButton(ui->SpeedButton1);
     FixSize();
 }
 
@@ -74,13 +74,4 @@ void TfrLayer::SpeedButton1Click() {
 
 void TfrLayer::SpeedButton2Click() {
     Cancel();
-}
-
-void TfrLayer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        TEditingDialog::keyPressEvent(event);
-        return;
-    }
-    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-    (button ? button : ui->SpeedButton1)->click();
 }

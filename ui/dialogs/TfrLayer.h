@@ -30,10 +30,6 @@ public slots:
     void SpeedButton1Click();  // OK
     void SpeedButton2Click();  // Anuluj
 
-protected:
-    // Enter presses the focused button, or OK when no button has the focus.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     Ui::frLayer* ui;
 };

@@ -1,6 +1,5 @@
 #include "TfrNewLang.h"
 
-#include <QKeyEvent>
 #include <QStyle>
 
 #include "Codecs.h"
@@ -24,6 +23,7 @@ TfrNewLang::TfrNewLang(IPrompts& prompts, QWidget* parent)
 
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfrNewLang::SpeedButton1Click);
     connect(ui->SpeedButton2, &QToolButton::clicked, this, &TfrNewLang::SpeedButton2Click);
+    SetOkButton(ui->SpeedButton1);
     FixSize();
 }
 
@@ -56,15 +56,4 @@ void TfrNewLang::SpeedButton1Click() {
 
 void TfrNewLang::SpeedButton2Click() {
     Cancel();
-}
-
-void TfrNewLang::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
-            button->click();
-        else
-            SpeedButton1Click();
-        return;
-    }
-    TEditingDialog::keyPressEvent(event);
 }

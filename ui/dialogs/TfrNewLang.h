@@ -29,9 +29,6 @@ public slots:
     void SpeedButton1Click();  // OK, with the number check
     void SpeedButton2Click();  // Anuluj
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     IPrompts& prompts_;
 };

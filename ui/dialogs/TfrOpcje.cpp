@@ -91,6 +91,7 @@ TfrOpcje::TfrOpcje(QWidget* parent)
     connect(ui->SpeedButton3, &QToolButton::clicked, this, &TfrOpcje::SpeedButton3Click);
     connect(ui->SpeedButton4, &QToolButton::clicked, this, &TfrOpcje::SpeedButton4Click);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, &TfrOpcje::SpeedButton5Click);
+    SetOkButton(ui->SpeedButton4);
 
     // The first showing has the tree at the start directory; later ones where it was left.
     FillVolumes();
@@ -222,17 +223,10 @@ void TfrOpcje::SpeedButton5Click() {
 }
 
 void TfrOpcje::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QWidget* focus = focusWidget();
-        if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
-            button->click();
-        } else if (focus == ui->lsDir) {
-            // Enter opens or closes the folder, as a double-click does.
-            const QModelIndex index = ui->lsDir->currentIndex();
-            if (index.isValid()) ui->lsDir->setExpanded(index, !ui->lsDir->isExpanded(index));
-        } else {
-            SpeedButton4Click();
-        }
+    if (IsEnter(event) && focusWidget() == ui->lsDir) {
+        // Enter opens or closes the folder, as a double-click does.
+        const QModelIndex index = ui->lsDir->currentIndex();
+        if (index.isValid()) ui->lsDir->setExpanded(index, !ui->lsDir->isExpanded(index));
         return;
     }
     TEditingDialog::keyPressEvent(event);

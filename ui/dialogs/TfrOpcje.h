@@ -43,6 +43,7 @@ public slots:
     void SpeedButton5Click();  // Anuluj
 
 protected:
+    // Enter in the tree opens or closes the current folder instead of pressing OK.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

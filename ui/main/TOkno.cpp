@@ -173,7 +173,10 @@ void TOkno::ShowScript() {
     ui->edZ2->setText(QString::fromLatin1(FloatToStr(c.Z2, sep)));
     ui->edRoom->setText(Num(c.Room));
 
-    for (const auto& level : Script->Levels.Items) ui->cbLevels->addItem(ToQ(level->Name));
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(Script->Levels.Items.Count()));
+    for (const auto& level : Script->Levels.Items) names.append(ToQ(level->Name));
+    ui->cbLevels->addItems(names);
     ui->cbLevels->setCurrentIndex(-1);
 
     const TLines header = {
@@ -413,8 +416,10 @@ void TOkno::SpeedButton8Click() {
 
 void TOkno::FillLanguages() {
     ui->cbLang->clear();
+    QStringList entries;
     for (const auto& language : Script->Languages.Items)
-        ui->cbLang->addItem(Num(language->Number) + u',' + ToQ(language->FileName));
+        entries.append(Num(language->Number) + u',' + ToQ(language->FileName));
+    ui->cbLang->addItems(entries);
     ui->cbLang->setCurrentIndex(-1);
 }
 
