@@ -103,50 +103,25 @@ std::string FloatToStr(double value, char decimalSeparator) {
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
 
-    // Fifteen significant digits, correctly rounded, independent of the C locale.
+    // The general format with 15 digits is this form already (plain for decimal exponents
+    // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent is
+    // written without "+" and leading zeros.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));  // [-]d.ddde[+-]xx
-    std::string out;
-    std::size_t i = 0;
-    if (sci[0] == '-') {
-        out += '-';
-        i = 1;
-    }
-    std::string digits;
-    for (; i < sci.size() && sci[i] != 'e'; ++i)
-        if (IsDigit(sci[i])) digits += sci[i];
-    int exp10 = 0;
-    std::from_chars(sci.data() + i + 1 + (sci[i + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                    exp10);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    const int e = exp10 + 1;  // value = 0.d1d2... * 10^e
-    const int k = static_cast<int>(digits.size());
-    if (e >= -3 && e <= 15) {
-        if (e <= 0) {
-            out += '0';
-            out += decimalSeparator;
-            out.append(static_cast<std::size_t>(-e), '0');
-            out += digits;
-        } else if (k <= e) {
-            out += digits;
-            out.append(static_cast<std::size_t>(e - k), '0');
-        } else {
-            out.append(digits, 0, static_cast<std::size_t>(e));
-            out += decimalSeparator;
-            out.append(digits, static_cast<std::size_t>(e));
-        }
-    } else {
-        out += digits[0];
-        if (k > 1) {
-            out += decimalSeparator;
-            out.append(digits, 1);
-        }
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string out(buf, res.ptr);
+    if (const auto e = out.find('e'); e != std::string::npos) {
+        std::size_t i = e + 1;
+        const bool negative = out[i] == '-';
+        if (out[i] == '+' || out[i] == '-') ++i;
+        while (i + 1 < out.size() && out[i] == '0') ++i;
+        std::string exponent = negative ? "-" : "";
+        exponent.append(out, i);
+        out.resize(e);
         out += 'E';
-        if (e - 1 < 0) out += '-';
-        out += std::to_string(std::abs(e - 1));
+        out += exponent;
     }
+    if (decimalSeparator != '.')
+        if (const auto dot = out.find('.'); dot != std::string::npos) out[dot] = decimalSeparator;
     return out;
 }
 

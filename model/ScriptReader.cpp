@@ -6,6 +6,7 @@
 
 #include "Codecs.h"
 #include "Errors.h"
+#include "FileSystem.h"
 #include "ProfileReader.h"
 #include "TScript.h"
 
@@ -39,39 +40,51 @@ std::string_view KeyOf(std::string_view line) {
 }
 
 // The value of a key line: field 2 with "=", without its leading spaces and then TABs.
-std::string ValueOf(std::string_view line) {
-    std::string value = GetField(line, 2, '=');
-    TrimLeading(' ', value);
-    TrimLeading('\t', value);
-    return value;
+// GetField without the copy.
+std::string_view FieldView(std::string_view text, int n, char separator) {
+    std::size_t start = 0;
+    for (int field = 1; field < n; ++field) {
+        const auto next = text.find(separator, start);
+        if (next == std::string_view::npos) break;
+        start = next + 1;
+    }
+    const auto end = text.find(separator, start);
+    return text.substr(start, end == std::string_view::npos ? text.npos : end - start);
 }
+
+// Leading spaces, then leading TABs.
+std::string_view TrimBlanks(std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.front() == '\t') v.remove_prefix(1);
+    return v;
+}
+
+// The value of a key line: field 2 with "=", without its leading spaces and then TABs.
+std::string_view ValueOf(std::string_view line) { return TrimBlanks(FieldView(line, 2, '=')); }
 
 std::uint8_t Low8(std::int32_t v) { return static_cast<std::uint8_t>(v); }
 std::uint16_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
 
 // An item line: Nr1, [Nr2,] Name, Data. `fields` is 2 for single items, 3 for combinations.
-std::unique_ptr<TItem> NewItem(const std::string& value, int fields) {
+std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
     auto item = std::make_unique<TItem>();
-    item->Name = GetField(value, fields, ',');
-    item->Nr1 = Low8(StrToInt(GetField(value, 1, ',')));
-    item->Nr2 = fields == 3 ? Low8(StrToInt(GetField(value, 2, ','))) : 0;
-    std::string data = value.substr(static_cast<std::size_t>(
-        SeparatorPos(value, ',', static_cast<std::uint8_t>(fields))));
-    TrimLeading(' ', data);
-    TrimLeading('\t', data);
-    item->Data = data;
+    item->Name = FieldView(value, fields, ',');
+    item->Nr1 = Low8(StrToInt(FieldView(value, 1, ',')));
+    item->Nr2 = fields == 3 ? Low8(StrToInt(FieldView(value, 2, ','))) : 0;
+    item->Data = TrimBlanks(value.substr(static_cast<std::size_t>(
+        SeparatorPos(value, ',', static_cast<std::uint8_t>(fields)))));
     return item;
 }
 
-void ReadLanguages(const TLines& lines, TLanguages& languages) {
+void ReadLanguages(const TLineViews& lines, TLanguages& languages) {
     std::size_t i = 0;
     while (i < lines.size() && !EqualsUpper(lines[i], "[LANGUAGE]")) ++i;
     // Every "File=" line up to the next section header.
     for (++i; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         if (line.empty()) continue;
         if (EqualsUpper(KeyOf(line), "FILE")) {
-            const std::string value = ValueOf(line);
+            const std::string value(ValueOf(line));
             std::string number = GetField(value, 1, ',');
             TrimLeading(' ', number);
             const std::uint8_t n = AtLine(static_cast<int>(i + 1), [&] { return Low8(StrToInt(number)); });
@@ -82,28 +95,28 @@ void ReadLanguages(const TLines& lines, TLanguages& languages) {
     }
 }
 
-void ApplyKey(TLevel& level, std::string_view key, const std::string& value) {
+void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
     if (EqualsUpper(key, "NAME")) {
         level.Name = value;
     } else if (EqualsUpper(key, "HORIZON")) {
-        level.Horizon = ParseFlag(value);
+        level.Horizon = ParseFlag(std::string(value));
     } else if (EqualsUpper(key, "LIGHTNING")) {
-        level.Lightning = ParseFlag(value);
+        level.Lightning = ParseFlag(std::string(value));
     } else if (EqualsUpper(key, "LEVEL")) {
         level.FileName = GetField(value, 1, ',');
         level.Track = Low16(StrToInt(GetField(value, 2, ',')));
     } else if (EqualsUpper(key, "LOADCAMERA")) {
-        level.LoadCamera = ParseCamera(value);
+        level.LoadCamera = ParseCamera(std::string(value));
     } else if (EqualsUpper(key, "COLADDHORIZON")) {
-        level.ColAddHorizon = ParseFlag(value);
+        level.ColAddHorizon = ParseFlag(std::string(value));
     } else if (EqualsUpper(key, "YOUNGLARA")) {
-        level.YoungLara = ParseFlag(value);
+        level.YoungLara = ParseFlag(std::string(value));
     } else if (EqualsUpper(key, "UVROTATE")) {
-        level.UVRotate = ParseFlag(value);
+        level.UVRotate = ParseFlag(std::string(value));
     } else if (EqualsUpper(key, "LEGEND")) {
         level.Legend = value;
     } else if (EqualsUpper(key, "LAYER1")) {
-        level.Layer1 = ParseLayer(value);
+        level.Layer1 = ParseLayer(std::string(value));
     } else if (EqualsUpper(key, "MIRROR")) {
         level.Mirror = value;
     } else if (EqualsUpper(key, "PUZZLE")) {
@@ -117,12 +130,12 @@ void ApplyKey(TLevel& level, std::string_view key, const std::string& value) {
     }
 }
 
-void ReadLevels(const TLines& lines, TLevels& levels) {
+void ReadLevels(const TLineViews& lines, TLevels& levels) {
     std::size_t i = 0;
     while (i < lines.size() && !EqualsUpper(lines[i], "[LEVEL]")) ++i;
     std::unique_ptr<TLevel> current;
     for (; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         if (EqualsUpper(line, "[LEVEL]")) {
             levels.AddLevel(std::move(current));
             current = std::make_unique<TLevel>();
@@ -135,7 +148,7 @@ void ReadLevels(const TLines& lines, TLevels& levels) {
             continue;
         }
         if (!current) continue;
-        const std::string value = ValueOf(line);
+        const std::string_view value = ValueOf(line);
         AtLine(static_cast<int>(i + 1), [&] { ApplyKey(*current, KeyOf(line), value); });
     }
     levels.AddLevel(std::move(current));
@@ -143,7 +156,8 @@ void ReadLevels(const TLines& lines, TLevels& levels) {
 
 }  // namespace
 
-bool IsScriptText(const TLines& lines) {
+template <typename Lines>
+bool HasScriptHeaders(const Lines& lines) {
     bool title = false, options = false, language = false, level = false;
     for (const auto& line : lines) {
         if (line.empty() || line.front() != '[') continue;
@@ -156,15 +170,25 @@ bool IsScriptText(const TLines& lines) {
     return false;
 }
 
-bool IsScriptFile(const std::string& fileName) { return IsScriptText(LoadLines(fileName)); }
+bool IsScriptText(const TLines& lines) { return HasScriptHeaders(lines); }
+
+// Looks at the lines where they lie in the file's bytes: no line is copied.
+bool IsScriptFile(const std::string& fileName) {
+    const std::string bytes = ReadFileBytes(fileName);
+    return HasScriptHeaders(SplitLineViews(bytes));
+}
 
 void TScript::ReadFromFile(const std::string& fileName) {
     // The file is loaded once and serves both the profile reads and the line scans. A file
     // that cannot be opened still yields the profile defaults before its error is raised.
-    TLines lines;
+    // The lines are views into the bytes: a copy of every line would cost as much memory
+    // again as the model.
+    std::string bytes;
+    TLineViews lines;
     std::exception_ptr loadError;
     try {
-        lines = LoadLines(fileName);
+        bytes = ReadFileBytes(fileName);
+        lines = SplitLineViews(bytes);
     } catch (const EError&) {
         loadError = std::current_exception();
     }

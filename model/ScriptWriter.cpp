@@ -1,4 +1,5 @@
 // Generating the normalised script text from the model.
+#include <charconv>
 #include <string_view>
 
 #include "Codecs.h"
@@ -20,17 +21,27 @@ std::string KeyLine(std::string_view key, std::string_view value) {
     return line;
 }
 
-std::string ItemText(const TItem& item, bool combination) {
-    std::string s = IntToStr(item.Nr1);
-    s += ',';
+void AppendNumber(std::string& s, unsigned v) {
+    char buf[16];
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Built in place with one allocation: an item line is most of a script.
+void ItemLine(TLines& lines, std::string_view key, const TItem& item, bool combination) {
+    std::string& line = lines.emplace_back();
+    line.reserve(key.size() + 2 + 8 + item.Name.size() + 2 + item.Data.size());
+    line += key;
+    line += '=';
+    line += Tab;
+    AppendNumber(line, item.Nr1);
+    line += ',';
     if (combination) {
-        s += IntToStr(item.Nr2);
-        s += ',';
+        AppendNumber(line, item.Nr2);
+        line += ',';
     }
-    s += item.Name;
-    s += ',';
-    s += item.Data.view();
-    return s;
+    line += item.Name;
+    line += ',';
+    line += item.Data.view();
 }
 
 void Comment(TLines& lines, std::string_view title) {
@@ -51,11 +62,10 @@ void WriteLevel(TLines& lines, const TLevel& level) {
     if (level.YoungLara) lines.push_back(KeyLine("YoungLara", FlagText(true)));
     if (level.UVRotate) lines.push_back(KeyLine("UVRotate", FlagText(true)));
     lines.push_back(KeyLine("Layer1", LayerText(level.Layer1)));
-    for (const auto& item : level.Puzzles) lines.push_back(KeyLine("Puzzle", ItemText(*item, false)));
-    for (const auto& item : level.Keys) lines.push_back(KeyLine("Key", ItemText(*item, false)));
-    for (const auto& item : level.Pickups) lines.push_back(KeyLine("Pickup", ItemText(*item, false)));
-    for (const auto& item : level.PuzzleCombos)
-        lines.push_back(KeyLine("PuzzleCombo", ItemText(*item, true)));
+    for (const auto& item : level.Puzzles) ItemLine(lines, "Puzzle", *item, false);
+    for (const auto& item : level.Keys) ItemLine(lines, "Key", *item, false);
+    for (const auto& item : level.Pickups) ItemLine(lines, "Pickup", *item, false);
+    for (const auto& item : level.PuzzleCombos) ItemLine(lines, "PuzzleCombo", *item, true);
     lines.push_back(KeyLine("Level", level.FileName + ',' + IntToStr(level.Track)));
     lines.emplace_back();
 }

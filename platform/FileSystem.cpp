@@ -22,7 +22,14 @@ std::string ReadFileBytes(const std::string& fileName) {
     if (fs::is_directory(fileName, ec)) throw EFOpenError(fileName);
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw EFOpenError(fileName);
+    // Sized once from the file, so a large script is not copied while the text grows.
     std::string bytes;
+    std::error_code sizeError;
+    const auto size = fs::file_size(fileName, sizeError);
+    if (!sizeError) {
+        bytes.resize(size);
+        bytes.resize(std::fread(bytes.data(), 1, size, f));
+    }
     char buffer[1 << 16];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);

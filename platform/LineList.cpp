@@ -38,3 +38,19 @@ TLines LoadLines(const std::string& fileName) { return SplitLines(ReadFileBytes(
 void SaveLines(const std::string& fileName, const TLines& lines) {
     ReplaceFile(fileName, JoinLines(lines));
 }
+
+TLineViews SplitLineViews(std::string_view text) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    TLineViews lines;
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    while (start < n) {
+        std::size_t i = start;
+        while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+        lines.emplace_back(p + start, i - start);
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return lines;
+}

@@ -19,3 +19,7 @@ TLines LoadLines(const std::string& fileName);
 
 // Replaces the file atomically with the lines, each followed by CR LF.
 void SaveLines(const std::string& fileName, const TLines& lines);
+
+// The same lines as views into the text, for readers that only look at them.
+using TLineViews = std::vector<std::string_view>;
+TLineViews SplitLineViews(std::string_view text);

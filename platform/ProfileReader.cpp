@@ -27,7 +27,11 @@ std::string MapKey(std::string_view section, std::string_view key) {
 
 }  // namespace
 
-TProfileReader::TProfileReader(const TLines& lines) {
+TProfileReader::TProfileReader(const TLines& lines) { Parse(lines); }
+TProfileReader::TProfileReader(const TLineViews& lines) { Parse(lines); }
+
+template <typename Lines>
+void TProfileReader::Parse(const Lines& lines) {
     std::unordered_set<std::string> seenSections;
     bool inSection = false;  // inside the first occurrence of a section
     std::string section;

@@ -32,6 +32,13 @@ public:
 
     TProfileReader() = default;
     explicit TProfileReader(const TLines& lines);
+    explicit TProfileReader(const TLineViews& lines);
+
+private:
+    template <typename Lines>
+    void Parse(const Lines& lines);
+
+public:
 
     // The value of the key, or nothing when the section or the key is not there.
     std::optional<Value> Find(std::string_view section, std::string_view key) const;
