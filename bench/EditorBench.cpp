@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <memory>
+#include <optional>
 
 #include "FileChoosers.h"
 #include "FileSystem.h"
@@ -46,6 +47,24 @@ Fixture* fixture = nullptr;
 
 void Settle() { QCoreApplication::processEvents(); }
 
+// The editor as the program starts it, shown, with the large script as the file to read.
+struct Editor {
+    SilentPrompts prompts;
+    OneFile files;
+    TOkno okno{prompts, files};
+    std::optional<TForms> forms;
+
+    Editor() {
+        files.file = PathText(fixture->script);
+        forms.emplace(okno, prompts);
+        okno.show();
+    }
+    ~Editor() {
+        forms.reset();
+        okno.Dialogs = {};
+    }
+};
+
 // The floor of Read: the model read as Read reads it, and the file's text in a bare memo.
 void BM_ReadFloor(benchmark::State& state) {
     QPlainTextEdit memo;
@@ -61,17 +80,11 @@ void BM_ReadFloor(benchmark::State& state) {
 }
 
 void BM_ReadWindow(benchmark::State& state) {
-    SilentPrompts prompts;
-    OneFile files;
-    files.file = PathText(fixture->script);
-    TOkno okno(prompts, files);
-    TForms forms(okno, prompts);
-    okno.show();
+    Editor editor;
     for (auto _ : state) {
-        okno.Czytaj1Click();
+        editor.okno.Czytaj1Click();
         Settle();
     }
-    okno.Dialogs = {};
 }
 
 // The floor of Compile: BuildText of the same model and its text in a bare memo.
@@ -88,18 +101,12 @@ void BM_CompileFloor(benchmark::State& state) {
 }
 
 void BM_CompileWindow(benchmark::State& state) {
-    SilentPrompts prompts;
-    OneFile files;
-    files.file = PathText(fixture->script);
-    TOkno okno(prompts, files);
-    TForms forms(okno, prompts);
-    okno.show();
-    okno.Czytaj1Click();
+    Editor editor;
+    editor.okno.Czytaj1Click();
     for (auto _ : state) {
-        okno.opKompiluj();
+        editor.okno.opKompiluj();
         Settle();
     }
-    okno.Dialogs = {};
 }
 
 void BM_StartBareWindow(benchmark::State& state) {

@@ -1,12 +1,13 @@
 #include "LineList.h"
 
-#include <cstring>
-
 #include "FileSystem.h"
 
-TLines SplitLines(std::string_view text) {
+namespace {
+
+// Calls `line` with every line of the text, by the line rules above.
+template <typename F>
+void ForEachLine(std::string_view text, F&& line) {
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-    TLines lines;
     std::size_t start = 0;
     const std::size_t n = text.size();
     const char* p = text.data();
@@ -14,10 +15,17 @@ TLines SplitLines(std::string_view text) {
         // memchr for CR and LF separately would scan twice; one pass over the bytes is enough.
         std::size_t i = start;
         while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
-        lines.emplace_back(p + start, i - start);
+        line(std::string_view(p + start, i - start));
         if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
         start = i + 1;
     }
+}
+
+}  // namespace
+
+TLines SplitLines(std::string_view text) {
+    TLines lines;
+    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -40,17 +48,7 @@ void SaveLines(const std::string& fileName, const TLines& lines) {
 }
 
 TLineViews SplitLineViews(std::string_view text) {
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
     TLineViews lines;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    const char* p = text.data();
-    while (start < n) {
-        std::size_t i = start;
-        while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
-        lines.emplace_back(p + start, i - start);
-        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }

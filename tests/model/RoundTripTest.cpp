@@ -9,18 +9,11 @@
 
 #include "LineList.h"
 #include "TScript.h"
+#include "ModelBuilders.h"
 #include "TempDir.h"
 
 namespace {
 
-std::unique_ptr<TItem> Item(int nr1, const std::string& name, const std::string& data, int nr2 = 0) {
-    auto i = std::make_unique<TItem>();
-    i->Nr1 = static_cast<std::uint8_t>(nr1);
-    i->Nr2 = static_cast<std::uint8_t>(nr2);
-    i->Name = name;
-    i->Data = data;
-    return i;
-}
 
 // A model rich in everything the text can carry back. `options` sets the five flags
 // bit by bit: LoadSave, Title, PlayAnyLevel, FlyCheat, DemoDisc.

@@ -9,6 +9,7 @@
 
 #include "TScript.h"
 #include "CommaLocale.h"
+#include "ModelBuilders.h"
 #include "TempDir.h"
 
 namespace {
@@ -244,14 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-std::unique_ptr<TItem> Item(int nr1, const std::string& name, const std::string& data, int nr2 = 0) {
-    auto i = std::make_unique<TItem>();
-    i->Nr1 = static_cast<std::uint8_t>(nr1);
-    i->Nr2 = static_cast<std::uint8_t>(nr2);
-    i->Name = name;
-    i->Data = data;
-    return i;
-}
 
 }  // namespace
 
