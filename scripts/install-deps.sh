@@ -12,6 +12,8 @@ packages=(
   libsndfile1-dev qt6-multimedia-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # locale sources, for the tests that switch to a comma decimal separator
+  locales
 )
 
 missing=()
