@@ -127,6 +127,19 @@ TEST_F(BatchFile, AnEmptyEditorFolderAsksForTheFileInTheRootFolder) {
     EXPECT_EQ(fs::exists(root), existed);
 }
 
+// A root folder keeps its own separator, so the path holds two in a row; nothing is written.
+TEST_F(BatchFile, ARootEditorFolderGivesTwoSeparatorsInARow) {
+    const QString rootDir = QDir::rootPath();  // "/" here, "C:/" shown natively on Windows
+    SetDirs(QDir::toNativeSeparators(rootDir).toStdString(), "C:\\script");
+
+    Build(false);
+
+    EXPECT_EQ(prompts.Texts(Kind::Question),
+              std::vector<QString>{QStringLiteral("Spowoduje to stworzenie pliku BAT\nw \"") +
+                                   QDir::toNativeSeparators(rootDir) + QDir::separator() +
+                                   QStringLiteral("kompiluj.bat\". Czy kontynłować ?")});
+}
+
 TEST_F(BatchFile, AnsweredNoWritesNothingAndLeavesAnOldFile) {
     const fs::path folder = dir.Path() / "Edytor";
     fs::create_directories(folder);
