@@ -102,6 +102,9 @@ void TSoundPlayer::Open(const QString& fileName) {
     auto track = std::make_unique<TTrack>();
     track->file = OpenForReading(fileName, track->info);
     if (!track->file) throw EMediaError(sf_strerror(nullptr));
+    // A header without a rate or channels cannot be played (nor its length told).
+    if (track->info.samplerate <= 0 || track->info.channels <= 0)
+        throw EMediaError("Unsupported sample rate or channel count.");
     // Floating-point tracks are scaled to the 16-bit range instead of clipping.
     sf_command(track->file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     track_ = std::move(track);
