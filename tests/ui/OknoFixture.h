@@ -173,21 +173,16 @@ protected:
 
     // Chooses an entry of the level combo box the way the user does: open the list and
     // click the entry.
-    void ChooseLevel(int row) {
-        QComboBox* cb = Levels();
-        ASSERT_LT(row, cb->count());
-        cb->showPopup();
-        QAbstractItemView* view = cb->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-        const QRect r = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseMove(view->viewport(), r.center());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        ASSERT_FALSE(view->window()->isVisible()) << "the list did not close on the click";
-    }
+    void ChooseLevel(int row) { ClickEntry(Levels(), row); }
 
     // Chooses an entry of any combo box of the window: open the list, click the entry.
     void ChooseIn(QComboBox* cb, int row) {
         ASSERT_TRUE(cb->isVisible() && cb->isEnabled()) << "the combo box cannot be used";
+        ClickEntry(cb, row);
+    }
+
+    // Opens the combo box's list and clicks the entry.
+    static void ClickEntry(QComboBox* cb, int row) {
         ASSERT_LT(row, cb->count());
         cb->showPopup();
         QAbstractItemView* view = cb->view();
