@@ -11,9 +11,6 @@
 #include "TOpcje.h"
 #include "TempDir.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -233,12 +230,15 @@ TEST(Opcje, SaveUnchangedGivesTheSameBytes) {
 TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     TempDir dir;
     dir.Write("other.txt", "x");
-    const auto file = dir.Write("opcje.dat", std::string(768, '\0'));
+    const std::string original(768, '\0');
+    const auto file = dir.Write("opcje.dat", original);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-#ifndef _WIN32
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-#endif
+    // A second name for the original file, kept outside the folder under test: a file
+    // written in place would show the new bytes through it too. The link also keeps the
+    // old file alive, so no new file can be given its identity.
+    TempDir links;
+    const auto pinned = links.File("opcje.before");
+    fs::create_hard_link(file, pinned);
     TOpcje o(file);
     for (int i = 0; i < 5; ++i) {
         o.ScriptDir = std::string(static_cast<std::size_t>(i * 50), 'q');
@@ -248,11 +248,8 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"opcje.dat", "other.txt"}));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-#ifndef _WIN32
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced by a new file";
-#endif
+    EXPECT_EQ(TempDir::Read(pinned), original) << "written in place, not replaced by a new file";
+    EXPECT_FALSE(fs::equivalent(file, pinned));
 }
 
 TEST(Opcje, FailedSaveLeavesTheOldEntryWholeAndNoTemporaryFile) {

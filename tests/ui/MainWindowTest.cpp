@@ -61,7 +61,7 @@ protected:
 // --- Start -----------------------------------------------------------------------------
 
 TEST_F(MainWindow, StartsOnTheLevelsPageWithNothingCurrent) {
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Edytor skryptów do DARO"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
     auto* pages = Find<QTabWidget>("PageControl1");
     EXPECT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Plansze"));
     EXPECT_EQ(w->CurrentLevel, nullptr);
@@ -137,6 +137,8 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
     const TScript* script = w->Script.get();
     const TLevel* current = w->CurrentLevel;
     const QString memo = Memo()->toPlainText();
+    // The unsaved note is dropped when asked; the Read is then refused.
+    prompts.choices.push_back(TAnswer::No);
 
     switch (c.how) {
         case RefusedRead::Cancel:
@@ -151,6 +153,9 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
             break;
     }
 
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Zapisać zmiany w skrypcie ?"));
+    prompts.shown.erase(prompts.shown.begin());
     if (c.kind) {
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.shown[0].kind, *c.kind);
@@ -254,8 +259,7 @@ TEST_F(MainWindow, LongNoteIsCutToWhatTheModelAndTheHeaderHold) {
     EXPECT_TRUE(MemoLinesShown().contains(QStringLiteral(";  ") + QString(252, u'n')));
     EXPECT_EQ(view->toPlainText(), before);
 
-    prompts.answers.push_back(true);
-    Key(Qt::Key_F4);
+    NewDroppingChanges();
     EXPECT_EQ(view->toPlainText().split(u'\n').value(3), QStringLiteral(";  ") + QString(252, u'n'));
     EXPECT_EQ(Edit("edNote")->text(), QString(255, u'n'));
 }
@@ -332,8 +336,7 @@ TEST_P(SixteenBits, KeepsTheLowBits) {
     EXPECT_TRUE(prompts.shown.empty());
     const bool room = std::string_view(c.edit) == "edRoom";
     EXPECT_EQ(room ? w->Script->TitleCamera.Room : w->Script->TitleTrack, c.stored);
-    prompts.answers.push_back(true);
-    Key(Qt::Key_F4);
+    NewDroppingChanges();
     EXPECT_EQ(Edit(c.edit)->text(), QString::number(c.stored));
 }
 
@@ -462,14 +465,15 @@ TEST_F(MainWindow, LanguageControlsFollowTheCurrentLanguage) {
 
 class ExitBy : public MainWindow, public ::testing::WithParamInterface<bool> {};
 
-// Nothing is asked and nothing but the settings is written, back in the start folder
-// wherever the current folder has moved to.
-TEST_P(ExitBy, ClosesWithoutAskingAndWritesOnlyTheSettings) {
+// With the unsaved change dropped when asked, nothing but the settings is written, back in
+// the start folder wherever the current folder has moved to.
+TEST_P(ExitBy, DroppingTheChangesWritesOnlyTheSettings) {
     const bool button = GetParam();
     prompts.answers.push_back(true);
     Key(Qt::Key_F4);
     Click("SpeedButton2");  // an unsaved change
     prompts.Clear();
+    prompts.choices.push_back(TAnswer::No);
     fs::create_directory(dir.Path() / "gdzie_indziej");
     fs::remove(dir.Path() / "opcje.dat");
 
@@ -484,7 +488,8 @@ TEST_P(ExitBy, ClosesWithoutAskingAndWritesOnlyTheSettings) {
     w->FormDestroy();
     w.reset();
 
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w skrypcie ?")});
+    EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"gdzie_indziej", "opcje.dat"}));
     EXPECT_TRUE(FolderNames(dir.Path() / "gdzie_indziej").empty());
     EXPECT_EQ(fs::file_size(dir.Path() / "opcje.dat"), TOpcje::FileSize);

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,8 @@ protected:
     using Kind = FakePrompts::Kind;
 
     TempDir dir;
+    // The user's data folder, where recovery copies live; apart from `dir`.
+    TempDir data;
     FakePrompts prompts;
     FakeFileChoosers files;
     std::unique_ptr<TOkno> w;
@@ -78,6 +81,7 @@ protected:
         }
         SetCurrentDir(oldDir_);
         StartDir = oldStartDir_;
+        qunsetenv("XDG_DATA_HOME");
         EXPECT_EQ(prompts.unexpectedQuestions, 0) << "a question nobody expected was asked";
         EXPECT_TRUE(prompts.answers.empty()) << "a scripted answer was never asked for";
         EXPECT_TRUE(files.openAnswers.empty() && files.saveAnswers.empty())
@@ -89,6 +93,7 @@ protected:
         oldStartDir_ = StartDir;
         SetCurrentDir(dir.Path().string());
         StartDir = dir.Path().string();
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path().string()));
     }
 
     void Start() {
@@ -98,7 +103,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         // Reports deferred from start-up arrive with the first events.
         QCoreApplication::processEvents();
+        w->OfferRecovery();
     }
+
+    // New, dropping the unsaved script when asked.
+    void NewDroppingChanges() {
+        prompts.choices.push_back(TAnswer::No);
+        Key(Qt::Key_F4);
+    }
+
+    // The caption as the window system shows it, the "[*]" placeholder resolved.
+    QString ShownTitle() const { return w->windowHandle()->title(); }
 
     // The dialog forms for the running window, as the program creates them at start.
     void CreateForms() { forms = std::make_unique<TForms>(*w, prompts); }
