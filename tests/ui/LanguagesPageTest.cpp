@@ -72,23 +72,7 @@ protected:
         ASSERT_EQ(memo->toPlainText(), text);
     }
 
-    // "Dodaj", with the dialog filled and closed by OK or "Anuluj".
-    void Add(const QString& number, const QString& file, bool ok) {
-        OnModal(
-            [&](QDialog& d) {
-                for (const auto& [name, text] : {std::pair{"edNr", number}, std::pair{"edFile", file}}) {
-                    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(name));
-                    ASSERT_NE(edit, nullptr) << name;
-                    edit->selectAll();
-                    QTest::keyClick(edit, Qt::Key_Delete);
-                    QTest::keyClicks(edit, text);
-                }
-                auto* button = d.findChild<QToolButton*>(ok ? "SpeedButton1" : "SpeedButton2");
-                ASSERT_NE(button, nullptr);
-                QTest::mouseClick(button, Qt::LeftButton);
-            },
-            [&] { Click("SpeedButton13"); });
-    }
+    void Add(const QString& number, const QString& file, bool ok) { AddLanguage(number, file, ok); }
 
     void ExpectLanguageControls(bool enabled) const { ExpectEnabling(false, true, enabled); }
 };

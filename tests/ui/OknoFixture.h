@@ -52,7 +52,7 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
 }
 
 class OknoFixture : public ::testing::Test {
-protected:
+public:
     using Kind = FakePrompts::Kind;
 
     TempDir dir;
@@ -104,6 +104,24 @@ protected:
         // Reports deferred from start-up arrive with the first events.
         QCoreApplication::processEvents();
         w->OfferRecovery();
+    }
+
+    // The languages page's "Dodaj", with the dialog filled and closed by OK or "Anuluj".
+    void AddLanguage(const QString& number, const QString& file, bool ok) {
+        OnModal(
+            [&](QDialog& d) {
+                for (const auto& [name, text] : {std::pair{"edNr", number}, std::pair{"edFile", file}}) {
+                    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+                    ASSERT_NE(edit, nullptr) << name;
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    QTest::keyClicks(edit, text);
+                }
+                auto* button = d.findChild<QToolButton*>(ok ? "SpeedButton1" : "SpeedButton2");
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+            [&] { Click("SpeedButton13"); });
     }
 
     // New, dropping the unsaved script when asked.
@@ -183,6 +201,9 @@ protected:
     }
 
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        // Shortcuts reach the active window; a closed dialog hands activation back only on
+        // a real window system.
+        if (!w->isActiveWindow()) QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), static_cast<Qt::Key>(key), mods);
     }
 

@@ -577,10 +577,10 @@ void TOkno::Timer1Timer() {
 void TOkno::LevelSelect(int index) {
     Command([this, index] {
         if (index < 0 || static_cast<std::size_t>(index) >= Script->Levels.Items.Count()) return;
-        if (!SettleLevelEdits()) {
-            ui->cbLevels->setCurrentIndex(levelChoice_);
-            return;
-        }
+        // Called off or failed, the choice is undone: the group still shows its level.
+        auto undoChoice = qScopeGuard([this] { ui->cbLevels->setCurrentIndex(levelChoice_); });
+        if (!SettleLevelEdits()) return;
+        undoChoice.dismiss();
         // Applying refilled the combo box; it shows the user's choice again.
         ui->cbLevels->setCurrentIndex(index);
         levelChoice_ = index;
@@ -709,10 +709,9 @@ QString TOkno::LanguagePath() const {
 void TOkno::cbLangChange(int index) {
     Command([this, index] {
         if (index < 0 || static_cast<std::size_t>(index) >= Script->Languages.Items.Count()) return;
-        if (!SettleLanguageEdits()) {
-            ui->cbLang->setCurrentIndex(languageChoice_);
-            return;
-        }
+        auto undoChoice = qScopeGuard([this] { ui->cbLang->setCurrentIndex(languageChoice_); });
+        if (!SettleLanguageEdits()) return;
+        undoChoice.dismiss();
         languageChoice_ = index;
         CurrentLanguage = &Script->Languages.Items[static_cast<std::size_t>(index)];
         const QString path = LanguagePath();
