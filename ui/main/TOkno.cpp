@@ -497,6 +497,7 @@ std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {
     if (!Changes.IsChanged() && !language) return std::nullopt;
     TRecoveryCopy copy;
     copy.Script = JoinLines(QuietlyCompiled());
+    copy.Note = FromQ(ui->edNote->text());
     if (language)
         copy.LanguageMemo = TRecoveryCopy::Language{CurrentLanguage->FileName, CurrentLanguage->Number,
                                                     JoinLines(MemoLines(ui->mnLang->toPlainText()))};
@@ -536,6 +537,8 @@ void TOkno::Restore(const TRecoveryCopy& copy) {
     ReplaceFile(PathBytes(file), copy.Script);
     if (!ReadScript(file)) return;
     removeOnFailure.dismiss();
+    Script->Note = copy.Note;
+    ShowScript();
     Changes.MarkChanged();
 
     if (const auto& memo = copy.LanguageMemo) {

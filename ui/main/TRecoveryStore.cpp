@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <charconv>
 
+#include "TScript.h"
+
 namespace {
 
 constexpr std::string_view Magic = "DARO-RECOVERY 1\n";
@@ -40,6 +42,8 @@ std::string EncodeRecovery(const TRecoveryCopy& copy) {
     std::string out(Magic);
     out += "SCRIPT " + std::to_string(copy.Script.size()) + "\n";
     out += copy.Script;
+    out += "\nNOTE " + std::to_string(copy.Note.size()) + "\n";
+    out += copy.Note;
     out += "\n";
     if (const auto& l = copy.LanguageMemo) {
         out += "LANGUAGE " + std::to_string(l->Number) + " " + std::to_string(l->FileName.size()) +
@@ -56,7 +60,8 @@ std::optional<TRecoveryCopy> DecodeRecovery(std::string_view in) {
     TRecoveryCopy copy;
     std::size_t size = 0;
     if (!Word(in, Magic) || !Word(in, "SCRIPT ") || !Number(in, size, '\n') ||
-        !Bytes(in, size, copy.Script) || !Word(in, "\n"))
+        !Bytes(in, size, copy.Script) || !Word(in, "\nNOTE ") || !Number(in, size, '\n') ||
+        !Bytes(in, size, copy.Note) || !Word(in, "\n"))
         return std::nullopt;
     if (Word(in, "LANGUAGE ")) {
         TRecoveryCopy::Language l;
@@ -111,7 +116,7 @@ TRecoveryStore::Leftover TRecoveryStore::Check(TRecoveryCopy& copy) const {
     if (!f.open(QIODevice::ReadOnly)) return Leftover::Damaged;
     const QByteArray bytes = f.readAll();
     auto decoded = DecodeRecovery(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!decoded) return Leftover::Damaged;
+    if (!decoded || !IsScriptText(SplitLines(decoded->Script))) return Leftover::Damaged;
     copy = std::move(*decoded);
     return Leftover::Copy;
 }

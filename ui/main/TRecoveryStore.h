@@ -16,6 +16,8 @@ class QLockFile;
 struct TRecoveryCopy {
     // The script text the editor would generate now: code page 1250, CR LF after each line.
     std::string Script;
+    // The note, which a script text carries only as a comment that reading passes over.
+    std::string Note;
     // The language memo's unsaved text, as its file would hold it, and its language.
     struct Language {
         std::string FileName;
