@@ -1,6 +1,7 @@
 // The main window: start-up and shutdown, Read, New, Compile and Save, the gathering of
 // the global controls and its error boxes, the settings file, and what assistive
 // technology finds. Driven with real input on the real window, headless.
+#include <QDir>
 #include <QLabel>
 #include <filesystem>
 #include <set>
@@ -426,6 +427,24 @@ TEST_F(MainWindow, SaveReplacesAnExistingFileWhole) {
     EXPECT_EQ(bytes.find('~'), std::string::npos);
     EXPECT_EQ(bytes.rfind(";**************************************\r\n", 0), 0u);
     EXPECT_EQ(FolderNames(dir.Path()), before);  // nothing left beside it
+}
+
+// A dialog that hands back a bare name asked about another file than the one written: the
+// editor asks about the completed name itself.
+TEST_F(MainWindow, SaveAsksBeforeReplacingTheFileABareNameIsCompletedTo) {
+    const std::string old = dir.Write("wynik.txt", "stare\r\n");
+    const QString question = QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?")
+                                 .arg(QDir::toNativeSeparators(QString::fromStdString(old)));
+
+    prompts.answers.push_back(false);
+    SaveAs(QString::fromStdString(dir.File("wynik")));
+    EXPECT_EQ(prompts.Texts(Kind::Question), std::vector<QString>{question});
+    EXPECT_EQ(TempDir::Read(old), "stare\r\n");
+    EXPECT_FALSE(fs::exists(dir.File("wynik")));
+
+    prompts.answers.push_back(true);
+    SaveAs(QString::fromStdString(dir.File("wynik")));
+    EXPECT_EQ(TempDir::Read(old).rfind(";**************************************\r\n", 0), 0u);
 }
 
 // A file that cannot be replaced (it is marked read-only) is reported, and stays whole.

@@ -61,6 +61,9 @@ public:
     FakePrompts prompts;
     FakeFileChoosers files;
     std::unique_ptr<TOkno> w;
+    // The program's own boxes and file dialogs, for tests that check what the fakes would hide.
+    std::unique_ptr<IPrompts> realPrompts;
+    std::unique_ptr<IFileChoosers> realFiles;
     // The dialog forms, only for tests that open them (CreateForms).
     std::unique_ptr<TForms> forms;
 
@@ -97,7 +100,8 @@ public:
     }
 
     void Start() {
-        w = std::make_unique<TOkno>(prompts, files);
+        w = std::make_unique<TOkno>(realPrompts ? *realPrompts : static_cast<IPrompts&>(prompts),
+                                    realFiles ? *realFiles : static_cast<IFileChoosers&>(files));
         w->show();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
