@@ -5,6 +5,7 @@
 // and the file dialogs are fakes.
 #include <QListWidget>
 #include <QMenu>
+#include <QWheelEvent>
 #include <tuple>
 
 #include "OknoFixture.h"
@@ -314,6 +315,25 @@ TEST_F(UnsavedWork, AFailedApplyStopsTheCommand) {
     EXPECT_EQ(prompts.Texts(Kind::ErrorReport), std::vector<QString>{QStringLiteral("'ab' is not a valid integer value.")});
     EXPECT_EQ(w->CurrentLevel, &Level(1));
     EXPECT_EQ(Levels()->currentIndex(), 1);
+}
+
+// The mouse wheel over a combo box chooses too, and is asked about the same way.
+TEST_F(UnsavedWork, TheWheelOverAComboBoxAsksBeforeChoosing) {
+    EditLanguage();
+    EditLevel();
+    for (QComboBox* cb : {Levels(), Langs()}) {
+        SCOPED_TRACE(cb->objectName().toStdString());
+        if (cb == Langs()) ShowPage(QStringLiteral("Języki"));
+        prompts.choices.push_back(TAnswer::Cancel);
+        const QPointF at = cb->rect().center();
+        QWheelEvent wheel(at, cb->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(cb, &wheel);
+        EXPECT_EQ(prompts.Texts(Kind::YesNoCancel).size(), cb == Levels() ? 1u : 2u);
+        EXPECT_EQ(cb->currentIndex(), 1) << "called off, the choice is undone";
+    }
+    EXPECT_EQ(w->CurrentLevel, &Level(1));
+    EXPECT_EQ(w->CurrentLanguage, Language(1));
 }
 
 // With nothing unsaved every command runs as it always did: no question of these.
