@@ -3,14 +3,43 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "FileChoosers.h"
 #include "Prompts.h"
 #include "TForms.h"
 #include "TOkno.h"
 
+namespace {
+
+void Print(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Options are answered before any window or display is needed.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine line = ParseCommandLine(raw);
+    switch (line.action) {
+        case TCommandLine::Action::Help:
+            Print(stdout, UsageText());
+            return 0;
+        case TCommandLine::Action::Version:
+            Print(stdout, VersionText());
+            return 0;
+        case TCommandLine::Action::Usage:
+            Print(stderr, QStringLiteral("daro-editor: %1\n").arg(line.error) + UsageText());
+            return 2;
+        case TCommandLine::Action::Run:
+            break;
+    }
+
     QApplication app(argc, argv);
     ConfigureApplication();
 
@@ -20,6 +49,10 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
+    // The file name as the system gave it (wide characters on Windows).
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const TCommandLine started = ParseCommandLine(args);
+
     TMessageBoxPrompts prompts;
     TFileDialogChoosers files;
     TOkno okno(prompts, files);
@@ -27,8 +60,9 @@ int main(int argc, char** argv) {
     {
         TForms forms(okno, prompts);
         okno.show();
-        // Once the window is up: the work a crashed editor left behind is offered back.
-        QTimer::singleShot(0, &okno, [&okno] { okno.OfferRecovery(); });
+        // Once the window is up: the work a crashed editor left behind is offered back, then
+        // the script named on the command line is read.
+        QTimer::singleShot(0, &okno, [&okno, file = started.file] { AtStart(okno, file); });
         rc = QApplication::exec();
     }
     okno.Dialogs = {};

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QScopeGuard>
@@ -35,6 +38,13 @@ namespace {
 constexpr std::string_view StarLine = ";**************************************";
 
 QString Num(std::int64_t v) { return QString::number(v); }
+
+// The one local file a drag carries; empty for anything else.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
 
 // The model's values that the global controls edit.
 struct TGlobals {
@@ -143,6 +153,11 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     for (int tag = 1; tag <= 5; ++tag)
         connect(boxes[tag - 1], &QCheckBox::clicked, &Changes, &TChangeTracker::MarkChanged);
     connect(&Changes, &TChangeTracker::ChangedStateChanged, this, &QWidget::setWindowModified);
+
+    // Edits and memos take dropped text themselves; a dropped file is the window's.
+    setAcceptDrops(true);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>()) m->viewport()->installEventFilter(this);
 
     FormCreate();
     Timer1Timer();
@@ -374,6 +389,46 @@ void TOkno::SaveMemo(const QString& fileName) {
 }
 
 void TOkno::Koniec1Click() { close(); }
+
+void TOkno::OpenScript(const QString& fileName) {
+    Command([this, &fileName] {
+        if (!SettleUnsavedWork()) return;
+        ReadScript(fileName);
+    });
+}
+
+void TOkno::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TOkno::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    // Questions and the reading itself wait until the drag has ended.
+    QTimer::singleShot(0, this, [this, file] { OpenScript(file); });
+}
+
+bool TOkno::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (DroppedFile(drag->mimeData()).isEmpty()) break;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (DroppedFile(drop->mimeData()).isEmpty()) break;
+            dropEvent(drop);
+            return true;
+        }
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TOkno::closeEvent(QCloseEvent* event) {
     bool settled = false;

@@ -68,6 +68,9 @@ public:
     // Once the window shows: offers back the work an editor that did not end cleanly left
     // in this start folder.
     void OfferRecovery();
+    // Reads a script named on the command line or dropped on the window, as Read reads the
+    // file chosen, once the questions about unsaved work are settled.
+    void OpenScript(const QString& fileName);
     // The level group shows values that CurrentLevel does not hold.
     bool LevelEdited() const;
     // The language memo holds text that was neither loaded nor saved.
@@ -124,6 +127,10 @@ public:
 protected:
     // Exit: asks about unsaved work first; a clean exit removes the recovery copy.
     void closeEvent(QCloseEvent* event) override;
+    // A script file dropped anywhere on the window is read, edits and memos included.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

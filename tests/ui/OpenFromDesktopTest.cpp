@@ -1,0 +1,150 @@
+// Opening a script from the desktop: a file named on the command line is read at start as
+// Read reads it; a file dropped on the window is read the same way once the questions about
+// unsaved work are settled; --help, --version and a wrong command line need no window.
+#include <QMimeData>
+#include <QProcess>
+#include <QUrl>
+
+#include "CommandLine.h"
+#include "OknoFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    QStringList args;
+    TCommandLine::Action action;
+    QString file;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLine, IsUnderstood) {
+    const auto& c = GetParam();
+    const TCommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.file, c.file);
+    EXPECT_EQ(line.error.isEmpty(), c.action != TCommandLine::Action::Usage);
+}
+
+using A = TCommandLine::Action;
+INSTANTIATE_TEST_SUITE_P(
+    OpenFromDesktop, CommandLine,
+    ::testing::Values(LineCase{"Nothing", {}, A::Run, {}},
+                      LineCase{"AScript", {QStringLiteral("skrypty/łódź.txt")}, A::Run, QStringLiteral("skrypty/łódź.txt")},
+                      LineCase{"Help", {"--help"}, A::Help, {}}, LineCase{"ShortHelp", {"a.txt", "-h"}, A::Help, {}},
+                      LineCase{"Version", {"--version"}, A::Version, {}},
+                      LineCase{"UnknownOption", {"--nowy"}, A::Usage, {}},
+                      LineCase{"TwoFiles", {"a.txt", "b.txt"}, A::Usage, {}},
+                      LineCase{"AFileNamedLikeAnOption", {"--", "-a.txt"}, A::Run, "-a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program itself, with no display at all: it answers and ends without a window.
+TEST(EditorProgram, AnswersItsOptionsWithoutAWindow) {
+    struct Run {
+        QStringList args;
+        int code;
+        QString out;
+        QString err;
+    };
+    const Run runs[] = {
+        {{"--version"}, 0, QStringLiteral("daro-editor " DARO_VERSION "\n"), {}},
+        {{"--help"}, 0, UsageText(), {}},
+        {{"--nowy"}, 2, {}, QStringLiteral("daro-editor: nieznana opcja: --nowy\n") + UsageText()},
+        {{"a.txt", "b.txt"}, 2, {}, QStringLiteral("daro-editor: podaj najwyżej jeden plik\n") + UsageText()},
+    };
+    for (const Run& r : runs) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));  // would fail, were it used
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(DARO_EDITOR_EXE), r.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), r.code) << r.args.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), r.out);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), r.err);
+    }
+}
+
+const std::string kScript = CrLf({"[Title]", "[Options]", "[Language]", "[Level]", "Name=Alfa", "Level=data\\alfa,1"});
+
+class OpenFromDesktop : public OknoFixture {
+public:
+    // The start the program makes, with the command line's file.
+    void StartWith(const QString& file) { AtStart(*w, file); }
+
+    // Drags the file over the widget and drops it there, as a file manager does.
+    static void Drop(QWidget* target, const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        data.setText(QUrl::fromLocalFile(file).toString());
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the window takes the file";
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(OpenFromDesktop, AScriptNamedAtStartIsReadAsReadReadsIt) {
+    StartWith(QString::fromStdString(dir.Write("start.txt", kScript)));
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(w->Script->Levels.Items.Count(), 1u);
+    EXPECT_EQ(ComboTexts(Levels()), QStringList{"Alfa"});
+    EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("[Title]\n[Options]\n[Language]\n[Level]\nName=Alfa\nLevel=data\\alfa,1"));
+    EXPECT_FALSE(w->Changes.IsChanged());
+}
+
+TEST_F(OpenFromDesktop, AMissingFileOrANonScriptGivesTheUsualBoxAndTheEmptyEditor) {
+    StartWith(QString::fromStdString(dir.File("brak.txt")));
+    StartWith(QString::fromStdString(dir.Write("inny.txt", "zwykły tekst\r\n")));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].kind, Kind::ErrorReport);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("Cannot open file "))) << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(prompts.shown[1].kind, Kind::Error);
+    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Nieprawidłowy plik skryptu !"));
+    EXPECT_TRUE(w->Script->Levels.Items.Empty());
+    EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(OpenFromDesktop, AFileDroppedOnTheWindowOrOnAMemoIsRead) {
+    Drop(w.get(), QString::fromStdString(dir.Write("upuszczony.txt", kScript)));
+    EXPECT_EQ(ComboTexts(Levels()), QStringList{"Alfa"});
+
+    Click("SpeedButton2");  // unsaved now
+    prompts.choices.push_back(TAnswer::Cancel);
+    Drop(Memo()->viewport(), QString::fromStdString(dir.File("upuszczony.txt")));
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w skrypcie ?")});
+    EXPECT_EQ(w->Script->Levels.Items.Count(), 2u) << "called off, nothing was read";
+    EXPECT_EQ(Memo()->toPlainText().count(u'\n'), 5) << "the memo took no text from the drop";
+
+    prompts.choices.push_back(TAnswer::No);
+    Drop(Edit("edLevelName"), QString::fromStdString(dir.File("upuszczony.txt")));
+    EXPECT_EQ(w->Script->Levels.Items.Count(), 1u);
+    EXPECT_FALSE(w->Changes.IsChanged());
+}
+
+TEST_F(OpenFromDesktop, TwoFilesOrAWebAddressAreNotTaken) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.Write("a.txt", kScript))),
+                  QUrl::fromLocalFile(QString::fromStdString(dir.Write("b.txt", kScript)))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    data.setUrls({QUrl(QStringLiteral("https://example.invalid/script.txt"))});
+    QDragEnterEvent web(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &web);
+    EXPECT_FALSE(web.isAccepted());
+}
+
+}  // namespace
