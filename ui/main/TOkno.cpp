@@ -441,12 +441,10 @@ void TOkno::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TOkno::SettleLevelEdits() {
-    if (!LevelEdited()) return true;
-    switch (prompts_.YesNoCancel(this, QStringLiteral("Zastosować zmiany planszy ?"))) {
+bool TOkno::AskBeforeDropping(const QString& question, const std::function<bool()>& keep) {
+    switch (prompts_.YesNoCancel(this, question)) {
         case TAnswer::Yes:
-            ApplyLevel();  // a failure ends the command
-            return true;
+            return keep();
         case TAnswer::No:
             return true;
         case TAnswer::Cancel:
@@ -455,32 +453,25 @@ bool TOkno::SettleLevelEdits() {
     return false;
 }
 
+bool TOkno::SettleLevelEdits() {
+    // A failed "Zastosuj" throws, which ends the command.
+    return !LevelEdited() || AskBeforeDropping(QStringLiteral("Zastosować zmiany planszy ?"), [this] {
+               ApplyLevel();
+               return true;
+           });
+}
+
 bool TOkno::SettleLanguageEdits() {
-    if (!LanguageEdited()) return true;
-    switch (prompts_.YesNoCancel(this, QStringLiteral("Zapisać zmiany w pliku języka ?"))) {
-        case TAnswer::Yes:
-            SaveLanguage();  // a failure ends the command
-            return true;
-        case TAnswer::No:
-            return true;
-        case TAnswer::Cancel:
-            break;
-    }
-    return false;
+    return !LanguageEdited() || AskBeforeDropping(QStringLiteral("Zapisać zmiany w pliku języka ?"), [this] {
+               SaveLanguage();
+               return true;
+           });
 }
 
 bool TOkno::SettleScript(bool* asked) {
     if (!Changes.IsChanged()) return true;
     if (asked) *asked = true;
-    switch (prompts_.YesNoCancel(this, QStringLiteral("Zapisać zmiany w skrypcie ?"))) {
-        case TAnswer::Yes:
-            return SaveScript();
-        case TAnswer::No:
-            return true;
-        case TAnswer::Cancel:
-            break;
-    }
-    return false;
+    return AskBeforeDropping(QStringLiteral("Zapisać zmiany w skrypcie ?"), [this] { return SaveScript(); });
 }
 
 bool TOkno::SettleUnsavedWork(bool* scriptAsked) {

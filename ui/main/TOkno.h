@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -148,6 +149,8 @@ private:
     void SaveLanguage();
     // The questions asked before unsaved work would be dropped; each is false when the
     // user calls the command off (or its own save failed).
+    // "Tak" runs `keep`, whose result it returns; "Nie" goes on; "Anuluj" calls it off.
+    bool AskBeforeDropping(const QString& question, const std::function<bool()>& keep);
     bool SettleLevelEdits();
     bool SettleLanguageEdits();
     bool SettleScript(bool* asked);
