@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -21,9 +22,24 @@
 
 namespace {
 
+// The start directory of one test: a folder of its own, not the process's working folder.
+class StartDirGuard {
+public:
+    explicit StartDirGuard(const std::filesystem::path& dir) : saved_(StartDir) {
+        std::filesystem::create_directories(dir);
+        StartDir = dir.string();
+    }
+    ~StartDirGuard() { StartDir = saved_; }
+    StartDirGuard(const StartDirGuard&) = delete;
+    StartDirGuard& operator=(const StartDirGuard&) = delete;
+
+private:
+    std::string saved_;
+};
+
 class PathsDialog : public ::testing::Test {
 protected:
-    PathsDialog() : settings("opcje.dat", TOpcje::Deferred{}) {
+    PathsDialog() : settings(temp.File("opcje.dat"), TOpcje::Deferred{}) {
         settings.EditorDir = "C:\\Gry\\Edytor";
         settings.AudioDir = "C:\\Gry\\Edytor\\Audio";
         settings.ScriptDir = "D:\\Skrypty\\\xB3\xF3\x64\x9F";  // "łódź" in code page 1250
@@ -53,9 +69,26 @@ protected:
             5000);
     }
 
+    // Waits until the tree's model has read every folder named, which it does in a thread
+    // of its own, one folder after another; `loaded` has listened since before the reading
+    // was asked for.
+    static bool Loaded(const QSignalSpy& loaded, const QStringList& folders) {
+        return QTest::qWaitFor(
+            [&] {
+                QStringList done;
+                for (const auto& args : loaded) done << QDir::fromNativeSeparators(args.at(0).toString());
+                for (const QString& f : folders)
+                    if (!done.contains(QDir::fromNativeSeparators(f))) return false;
+                return true;
+            },
+            10000);
+    }
+
+    // Built in this order: the folders exist before the tree first looks at them.
+    TempDir temp;
+    StartDirGuard start{temp.Path() / "start"};
     TOpcje settings;
     TfrOpcje dialog;
-    TempDir temp;
 };
 
 TEST_F(PathsDialog, FillsTheFieldsAndOkStoresThemUnchanged) {
@@ -215,11 +248,19 @@ TEST_F(PathsDialog, AFolderInsideAHiddenOneIsShownToo) {
 }
 
 TEST_F(PathsDialog, ReopeningFillsFromTheSettingsAndKeepsTheTreeWhereItWasLeft) {
-    const QString dir = Native(temp.Path());
+    std::filesystem::create_directories(temp.Path() / "wybrany" / "w srodku");
+    const QString dir = Native(temp.Path() / "wybrany");
     DriveModal(
         [&](QDialog& d) {
             Retype(Edit(d, "edEditor"), "typed and cancelled");
+            auto* model = qobject_cast<QFileSystemModel*>(Child<QTreeView>(d, "lsDir")->model());
+            ASSERT_NE(model, nullptr);
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
             dialog.ChangeDirectory(dir);
+            // The folder fills in the background, after every folder asked for before it;
+            // the tree stays where it was put.
+            ASSERT_TRUE(Loaded(loaded, {dir}));
+            EXPECT_EQ(dialog.Directory(), dir);
             Click(d, "SpeedButton5");
         },
         [&] { dialog.EditPaths(settings); });
