@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,7 +12,10 @@
 #include "TOpcje.h"
 #include "TempDir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // windows.h names its ReplaceFileA so; ours is meant
+#else
 #include <sys/stat.h>
 #endif
 
@@ -40,6 +44,23 @@ std::string Record(const std::string& text, char rest = '\0') {
     r[0] = static_cast<char>(text.size());
     r.replace(1, text.size(), text);
     return r;
+}
+
+// The identity of the file behind the name: a new file has a new one.
+std::uint64_t FileIdentity(const std::string& path) {
+#ifdef _WIN32
+    const HANDLE h = CreateFileW(fs::path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    EXPECT_TRUE(ok) << path;
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+#endif
 }
 
 std::set<std::string> Names(const fs::path& dir) {
@@ -235,10 +256,7 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     dir.Write("other.txt", "x");
     const auto file = dir.Write("opcje.dat", std::string(768, '\0'));
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-#ifndef _WIN32
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-#endif
+    const auto before = FileIdentity(file);
     TOpcje o(file);
     for (int i = 0; i < 5; ++i) {
         o.ScriptDir = std::string(static_cast<std::size_t>(i * 50), 'q');
@@ -246,13 +264,11 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     }
     EXPECT_EQ(TempDir::Read(file), Record("") + Record("") + Record(std::string(200, 'q')));
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"opcje.dat", "other.txt"}));
+#ifndef _WIN32  // Windows keeps no permission bits, only a read-only attribute
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-#ifndef _WIN32
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced by a new file";
 #endif
+    EXPECT_NE(FileIdentity(file), before) << "written in place, not replaced by a new file";
 }
 
 TEST(Opcje, FailedSaveLeavesTheOldEntryWholeAndNoTemporaryFile) {
