@@ -33,14 +33,15 @@ fs::path PathOf(const std::string& name) {
     return fs::path(std::move(wide));
 }
 
-std::string NameOf(const fs::path& path) {
-    const std::wstring& wide = path.native();
+std::string FromWide(const std::wstring& wide, UINT codePage) {
     const int size = static_cast<int>(wide.size());
-    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string name(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, name.data(), n, nullptr, nullptr);
-    return name;
+    const int n = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
+    return text;
 }
+
+std::string NameOf(const fs::path& path) { return FromWide(path.native(), CP_ACP); }
 
 std::FILE* OpenFile(const fs::path& path, std::string_view mode) {
     return _wfopen(path.c_str(), std::wstring(mode.begin(), mode.end()).c_str());
@@ -189,4 +190,12 @@ void SetCurrentDir(const std::string& dir) {
     std::error_code ec;
     fs::current_path(PathOf(dir), ec);
     if (ec) throw EInOutError("I/O error " + std::to_string(ec.value()));
+}
+
+std::string FileNameText(const std::string& name) {
+#ifdef _WIN32
+    return FromWide(PathOf(name).native(), CP_UTF8);
+#else
+    return name;
+#endif
 }

@@ -33,3 +33,7 @@ std::string GetCurrentDir();
 
 // Changes the process's current directory. Throws EInOutError when it cannot.
 void SetCurrentDir(const std::string& dir);
+
+// A file name, or a platform message that holds one, as UTF-8 text for a terminal: on
+// Windows converted from the ANSI code page; elsewhere the bytes unchanged.
+std::string FileNameText(const std::string& name);
