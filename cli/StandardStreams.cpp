@@ -20,42 +20,32 @@ public:
         DWORD mode = 0;
         console_ = handle_ && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
     }
-    ~THandleBuf() override { Flush(true); }
+    ~THandleBuf() override { Flush(); }
 
 protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
         pending_ += traits_type::to_char_type(c);
-        if (pending_.size() >= Limit && !Flush(false)) return traits_type::eof();
+        if (Full() && !Flush()) return traits_type::eof();
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
         pending_.append(s, static_cast<std::size_t>(n));
-        if (pending_.size() >= Limit && !Flush(false)) return 0;
+        if (Full() && !Flush()) return 0;
         return n;
     }
-    int sync() override { return Flush(false) ? 0 : -1; }
+    int sync() override { return Flush() ? 0 : -1; }
 
 private:
-    static constexpr std::size_t Limit = 1 << 16;
+    // A console is written at each flush only, so that no UTF-8 character is cut in two.
+    bool Full() const { return !console_ && pending_.size() >= (1 << 16); }
 
-    // Writes what is pending. A console gets whole UTF-8 characters only; a character cut
-    // by the buffer's end waits for the rest, unless this is the last flush.
-    bool Flush(bool last) {
+    bool Flush() {
         if (pending_.empty()) return true;
-        if (!handle_ || handle_ == INVALID_HANDLE_VALUE) {
-            pending_.clear();
-            return false;
-        }
-        if (!console_) {
-            const bool ok = WriteBytes(pending_);
-            pending_.clear();
-            return ok;
-        }
-        const std::size_t whole = last ? pending_.size() : WholeCharacters(pending_);
-        const bool ok = WriteConsoleText(std::string_view(pending_).substr(0, whole));
-        pending_.erase(0, whole);
+        const bool ok = handle_ && handle_ != INVALID_HANDLE_VALUE &&
+                        (console_ ? WriteConsoleText(pending_) : WriteBytes(pending_));
+        pending_.clear();
         return ok;
     }
 
@@ -79,26 +69,14 @@ private:
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
         std::wstring_view rest = wide;
         while (!rest.empty()) {
+            // Older consoles refuse a write of much more than 64 KB.
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 8192));
             DWORD written = 0;
-            if (!WriteConsoleW(handle_, rest.data(), static_cast<DWORD>(rest.size()), &written,
-                               nullptr) ||
-                written == 0)
+            if (!WriteConsoleW(handle_, rest.data(), chunk, &written, nullptr) || written == 0)
                 return false;
             rest.remove_prefix(written);
         }
         return true;
-    }
-
-    // The length of the text without a UTF-8 character cut short at its end.
-    static std::size_t WholeCharacters(std::string_view text) {
-        const std::size_t n = text.size();
-        for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-            const auto c = static_cast<unsigned char>(text[n - back]);
-            if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            return length > back ? n - back : n;
-        }
-        return n;
     }
 
     HANDLE handle_;
