@@ -472,6 +472,13 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
         {"verify", "a.txt"},
         {""},
         {"--help", "check"},
+        {"--version", "check"},
+        {"--verbose"},
+        {"-v"},
+        {"check", "--quiet"},
+        {"check", "-"},
+        {"normalise", "a.txt", "--stdout"},
+        {"--verbose", "check", "a.txt"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -486,6 +493,14 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
     const auto help = RunTool({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(Contains(usage, "--version")) << usage;
+}
+
+TEST(DaroScriptUsage, VersionIsTheProjects) {
+    const auto r = RunTool({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("daro-script ") + DARO_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 // --- the program itself ---------------------------------------------------------------
@@ -504,11 +519,13 @@ TEST(DaroScriptProgram, ExitCodesAndStreams) {
         {{"check", good}, 0},
         {{"normalise", good}, 0},
         {{"--help"}, 0},
+        {{"--version"}, 0},
         {{"check", noHeaders}, 1},
         {{"normalise", badLine}, 1},
         {{"check", dir.File("brak.txt")}, 1},
         {{}, 2},
         {{"normalise", good, "b", "c"}, 2},
+        {{"check", "--force", good}, 2},
     };
     for (const auto& c : cases) {
         std::string shown;
