@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
+#include "Application.h"
 #include "FileChoosers.h"
 #include "Prompts.h"
 #include "TForms.h"
@@ -10,8 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Edytor skryptów do DARO"));
-    QApplication::setApplicationName(QStringLiteral("Edytor skryptów do DARO"));
+    ConfigureApplication();
 
     // Qt's own texts (message box buttons, file dialogs) in the user's language.
     QTranslator qtTexts;
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     {
         TForms forms(okno, prompts);
         okno.show();
+        // Once the window is up: the work a crashed editor left behind is offered back.
+        QTimer::singleShot(0, &okno, [&okno] { okno.OfferRecovery(); });
         rc = QApplication::exec();
     }
     okno.Dialogs = {};

@@ -27,6 +27,7 @@ public:
     void Error(QWidget*, const QString&) override {}
     bool Question(QWidget*, const QString&) override { return true; }
     bool WarningQuestion(QWidget*, const QString&) override { return true; }
+    TAnswer YesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     void ErrorReport(QWidget*, const QString&) override {}
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,12 +11,6 @@
 #include "TOpcje.h"
 #include "TempDir.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#undef ReplaceFile  // windows.h names its ReplaceFileA so; ours is meant
-#else
-#include <sys/stat.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -44,23 +37,6 @@ std::string Record(const std::string& text, char rest = '\0') {
     r[0] = static_cast<char>(text.size());
     r.replace(1, text.size(), text);
     return r;
-}
-
-// The identity of the file behind the name: a new file has a new one.
-std::uint64_t FileIdentity(const std::string& path) {
-#ifdef _WIN32
-    const HANDLE h = CreateFileW(fs::path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info);
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    EXPECT_TRUE(ok) << path;
-    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-#else
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_ino;
-#endif
 }
 
 std::set<std::string> Names(const fs::path& dir) {
@@ -254,9 +230,15 @@ TEST(Opcje, SaveUnchangedGivesTheSameBytes) {
 TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     TempDir dir;
     dir.Write("other.txt", "x");
-    const auto file = dir.Write("opcje.dat", std::string(768, '\0'));
+    const std::string original(768, '\0');
+    const auto file = dir.Write("opcje.dat", original);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const auto before = FileIdentity(file);
+    // A second name for the original file, kept outside the folder under test: a file
+    // written in place would show the new bytes through it too. The link also keeps the
+    // old file alive, so no new file can be given its identity.
+    TempDir links;
+    const auto pinned = links.File("opcje.before");
+    fs::create_hard_link(file, pinned);
     TOpcje o(file);
     for (int i = 0; i < 5; ++i) {
         o.ScriptDir = std::string(static_cast<std::size_t>(i * 50), 'q');
@@ -268,7 +250,8 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
-    EXPECT_NE(FileIdentity(file), before) << "written in place, not replaced by a new file";
+    EXPECT_EQ(TempDir::Read(pinned), original) << "written in place, not replaced by a new file";
+    EXPECT_FALSE(fs::equivalent(file, pinned));
 }
 
 TEST(Opcje, FailedSaveLeavesTheOldEntryWholeAndNoTemporaryFile) {

@@ -12,7 +12,7 @@
 // of answers. A question with no scripted answer is answered No and noted as unexpected.
 class FakePrompts : public IPrompts {
 public:
-    enum class Kind { Error, Question, WarningQuestion, ErrorReport };
+    enum class Kind { Error, Question, WarningQuestion, ErrorReport, YesNoCancel };
     struct Shown {
         Kind kind;
         QString text;
@@ -20,6 +20,8 @@ public:
 
     std::vector<Shown> shown;
     std::deque<bool> answers;
+    // Answers to the questions that can also call the command off.
+    std::deque<TAnswer> choices;
     int unexpectedQuestions = 0;
 
     void Error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
@@ -30,6 +32,16 @@ public:
     bool WarningQuestion(QWidget*, const QString& text) override {
         shown.push_back({Kind::WarningQuestion, text});
         return Answer();
+    }
+    TAnswer YesNoCancel(QWidget*, const QString& text) override {
+        shown.push_back({Kind::YesNoCancel, text});
+        if (choices.empty()) {
+            ++unexpectedQuestions;
+            return TAnswer::Cancel;
+        }
+        const TAnswer a = choices.front();
+        choices.pop_front();
+        return a;
     }
     void ErrorReport(QWidget*, const QString& message) override {
         shown.push_back({Kind::ErrorReport, ReportText(message)});

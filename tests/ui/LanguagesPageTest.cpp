@@ -72,23 +72,7 @@ protected:
         ASSERT_EQ(memo->toPlainText(), text);
     }
 
-    // "Dodaj", with the dialog filled and closed by OK or "Anuluj".
-    void Add(const QString& number, const QString& file, bool ok) {
-        OnModal(
-            [&](QDialog& d) {
-                for (const auto& [name, text] : {std::pair{"edNr", number}, std::pair{"edFile", file}}) {
-                    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(name));
-                    ASSERT_NE(edit, nullptr) << name;
-                    edit->selectAll();
-                    QTest::keyClick(edit, Qt::Key_Delete);
-                    QTest::keyClicks(edit, text);
-                }
-                auto* button = d.findChild<QToolButton*>(ok ? "SpeedButton1" : "SpeedButton2");
-                ASSERT_NE(button, nullptr);
-                QTest::mouseClick(button, Qt::LeftButton);
-            },
-            [&] { Click("SpeedButton13"); });
-    }
+    void Add(const QString& number, const QString& file, bool ok) { AddLanguage(number, file, ok); }
 
     void ExpectLanguageControls(bool enabled) const { ExpectEnabling(false, true, enabled); }
 };
@@ -197,18 +181,20 @@ TEST_F(LanguagesPage, AFileThatCannotBeCreatedIsReportedWithTheMemoEmptied) {
     ExpectLanguageControls(true);
 }
 
-TEST_F(LanguagesPage, EditsAreLostWithoutAQuestionWhenAnotherLanguageIsChosen) {
+TEST_F(LanguagesPage, EditsAreDroppedOnlyWhenTheUserSaysSo) {
     WriteLang("english.txt", kEnglish);
     WriteLang("polski.txt", kPolski);
     Choose(0);
     Retype(QStringLiteral("zmienione\nteksty"));
 
+    prompts.choices.push_back(TAnswer::No);
     Choose(1);
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w pliku języka ?")});
     EXPECT_EQ(LangMemo()->toPlainText(), kPolskiShown);
-    Choose(0);
+    Choose(0);  // nothing edited: no question
     EXPECT_EQ(LangMemo()->toPlainText(), kEnglishShown);
     EXPECT_EQ(LangBytes("english.txt"), kEnglish);
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
 // --- Zapisz --------------------------------------------------------------------------------
@@ -313,6 +299,7 @@ TEST_F(LanguagesPage, DodajAcceptedAppendsTheLanguageAndMakesItCurrentWithoutLoa
     WriteLang("english.txt", kEnglish);
     Choose(0);
     Retype(QStringLiteral("niezapisane"));
+    prompts.choices.push_back(TAnswer::No);
     Add("12", "drugi.txt", true);
     EXPECT_EQ(ComboTexts(Combo()),
               (QStringList{"0,english.txt", "1,polski.txt", "7,nowy.txt", "12,drugi.txt"}));
@@ -321,7 +308,7 @@ TEST_F(LanguagesPage, DodajAcceptedAppendsTheLanguageAndMakesItCurrentWithoutLoa
     EXPECT_EQ(LangMemo()->toPlainText(), QStringLiteral("niezapisane"));
     ExpectLanguageControls(true);
     EXPECT_EQ(Entries(scriptDir), std::set<std::string>{"english.txt"}) << "nothing is loaded or created";
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w pliku języka ?")});
 
     Click("spSaveLang");
     EXPECT_EQ(LangBytes("drugi.txt"), "niezapisane\r\n");

@@ -76,12 +76,16 @@ TEST_F(LevelsPage, EachEntryShowsItsOwnLevel) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-// After an entry is chosen, choosing it again shows the model's values again.
+// After an entry is chosen, choosing it again shows the model's values again, once the
+// edits are dropped.
 TEST_F(LevelsPage, ChoosingTheSameEntryAgainShowsTheLevelAgain) {
     ChooseLevel(1);
     Type(Edit("edLevelName"), QStringLiteral("Zmieniona"));
+    prompts.choices.push_back(TAnswer::No);
     ChooseLevel(1);
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zastosować zmiany planszy ?")});
     EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(Level(1).Name, "Beta");
 }
 
 TEST_F(LevelsPage, RevertBringsBackTheModelValues) {
@@ -259,6 +263,7 @@ TEST_F(LevelsPage, DeletingTheOnlyLevelLeavesNothingCurrent) {
     EmptyScript();
     Click("SpeedButton2");
     Type(Edit("edLevelName"), QStringLiteral("Jedyna"));
+    prompts.choices.push_back(TAnswer::No);  // the edits of the level go with it
     prompts.answers.push_back(true);
 
     Click("spDel");

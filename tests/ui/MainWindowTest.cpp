@@ -1,6 +1,7 @@
 // The main window: start-up and shutdown, Read, New, Compile and Save, the gathering of
 // the global controls and its error boxes, the settings file, and what assistive
 // technology finds. Driven with real input on the real window, headless.
+#include <QDir>
 #include <QLabel>
 #include <filesystem>
 #include <set>
@@ -61,7 +62,7 @@ protected:
 // --- Start -----------------------------------------------------------------------------
 
 TEST_F(MainWindow, StartsOnTheLevelsPageWithNothingCurrent) {
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Edytor skryptów do DARO"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
     auto* pages = Find<QTabWidget>("PageControl1");
     EXPECT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Plansze"));
     EXPECT_EQ(w->CurrentLevel, nullptr);
@@ -137,6 +138,8 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
     const TScript* script = w->Script.get();
     const TLevel* current = w->CurrentLevel;
     const QString memo = Memo()->toPlainText();
+    // The unsaved note is dropped when asked; the Read is then refused.
+    prompts.choices.push_back(TAnswer::No);
 
     switch (c.how) {
         case RefusedRead::Cancel:
@@ -151,6 +154,9 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
             break;
     }
 
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Zapisać zmiany w skrypcie ?"));
+    prompts.shown.erase(prompts.shown.begin());
     if (c.kind) {
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.shown[0].kind, *c.kind);
@@ -254,8 +260,7 @@ TEST_F(MainWindow, LongNoteIsCutToWhatTheModelAndTheHeaderHold) {
     EXPECT_TRUE(MemoLinesShown().contains(QStringLiteral(";  ") + QString(252, u'n')));
     EXPECT_EQ(view->toPlainText(), before);
 
-    prompts.answers.push_back(true);
-    Key(Qt::Key_F4);
+    NewDroppingChanges();
     EXPECT_EQ(view->toPlainText().split(u'\n').value(3), QStringLiteral(";  ") + QString(252, u'n'));
     EXPECT_EQ(Edit("edNote")->text(), QString(255, u'n'));
 }
@@ -332,8 +337,7 @@ TEST_P(SixteenBits, KeepsTheLowBits) {
     EXPECT_TRUE(prompts.shown.empty());
     const bool room = std::string_view(c.edit) == "edRoom";
     EXPECT_EQ(room ? w->Script->TitleCamera.Room : w->Script->TitleTrack, c.stored);
-    prompts.answers.push_back(true);
-    Key(Qt::Key_F4);
+    NewDroppingChanges();
     EXPECT_EQ(Edit(c.edit)->text(), QString::number(c.stored));
 }
 
@@ -425,6 +429,24 @@ TEST_F(MainWindow, SaveReplacesAnExistingFileWhole) {
     EXPECT_EQ(FolderNames(dir.Path()), before);  // nothing left beside it
 }
 
+// A dialog that hands back a bare name asked about another file than the one written: the
+// editor asks about the completed name itself.
+TEST_F(MainWindow, SaveAsksBeforeReplacingTheFileABareNameIsCompletedTo) {
+    const std::string old = dir.Write("wynik.txt", "stare\r\n");
+    const QString question = QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?")
+                                 .arg(QDir::toNativeSeparators(QString::fromStdString(old)));
+
+    prompts.answers.push_back(false);
+    SaveAs(QString::fromStdString(dir.File("wynik")));
+    EXPECT_EQ(prompts.Texts(Kind::Question), std::vector<QString>{question});
+    EXPECT_EQ(TempDir::Read(old), "stare\r\n");
+    EXPECT_FALSE(fs::exists(dir.File("wynik")));
+
+    prompts.answers.push_back(true);
+    SaveAs(QString::fromStdString(dir.File("wynik")));
+    EXPECT_EQ(TempDir::Read(old).rfind(";**************************************\r\n", 0), 0u);
+}
+
 // A file that cannot be replaced (it is marked read-only) is reported, and stays whole.
 TEST_F(MainWindow, SaveThatCannotWriteReportsItAndKeepsTheOldFile) {
     const std::string oldBytes = CrLf({"[Title]", "stara zawartość"});
@@ -462,14 +484,15 @@ TEST_F(MainWindow, LanguageControlsFollowTheCurrentLanguage) {
 
 class ExitBy : public MainWindow, public ::testing::WithParamInterface<bool> {};
 
-// Nothing is asked and nothing but the settings is written, back in the start folder
-// wherever the current folder has moved to.
-TEST_P(ExitBy, ClosesWithoutAskingAndWritesOnlyTheSettings) {
+// With the unsaved change dropped when asked, nothing but the settings is written, back in
+// the start folder wherever the current folder has moved to.
+TEST_P(ExitBy, DroppingTheChangesWritesOnlyTheSettings) {
     const bool button = GetParam();
     prompts.answers.push_back(true);
     Key(Qt::Key_F4);
     Click("SpeedButton2");  // an unsaved change
     prompts.Clear();
+    prompts.choices.push_back(TAnswer::No);
     fs::create_directory(dir.Path() / "gdzie_indziej");
     fs::remove(dir.Path() / "opcje.dat");
 
@@ -484,7 +507,8 @@ TEST_P(ExitBy, ClosesWithoutAskingAndWritesOnlyTheSettings) {
     w->FormDestroy();
     w.reset();
 
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w skrypcie ?")});
+    EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(FolderNames(dir.Path()), (std::set<std::string>{"gdzie_indziej", "opcje.dat"}));
     EXPECT_TRUE(FolderNames(dir.Path() / "gdzie_indziej").empty());
     EXPECT_EQ(fs::file_size(dir.Path() / "opcje.dat"), TOpcje::FileSize);

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,13 +52,18 @@ inline std::string CrLf(const std::vector<std::string>& lines) {
 }
 
 class OknoFixture : public ::testing::Test {
-protected:
+public:
     using Kind = FakePrompts::Kind;
 
     TempDir dir;
+    // The user's data folder, where recovery copies live; apart from `dir`.
+    TempDir data;
     FakePrompts prompts;
     FakeFileChoosers files;
     std::unique_ptr<TOkno> w;
+    // The program's own boxes and file dialogs, for tests that check what the fakes would hide.
+    std::unique_ptr<IPrompts> realPrompts;
+    std::unique_ptr<IFileChoosers> realFiles;
     // The dialog forms, only for tests that open them (CreateForms).
     std::unique_ptr<TForms> forms;
 
@@ -78,6 +84,7 @@ protected:
         }
         SetCurrentDir(oldDir_);
         StartDir = oldStartDir_;
+        qunsetenv("XDG_DATA_HOME");
         EXPECT_EQ(prompts.unexpectedQuestions, 0) << "a question nobody expected was asked";
         EXPECT_TRUE(prompts.answers.empty()) << "a scripted answer was never asked for";
         EXPECT_TRUE(files.openAnswers.empty() && files.saveAnswers.empty())
@@ -89,16 +96,46 @@ protected:
         oldStartDir_ = StartDir;
         SetCurrentDir(dir.Path().string());
         StartDir = dir.Path().string();
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path().string()));
     }
 
     void Start() {
-        w = std::make_unique<TOkno>(prompts, files);
+        w = std::make_unique<TOkno>(realPrompts ? *realPrompts : static_cast<IPrompts&>(prompts),
+                                    realFiles ? *realFiles : static_cast<IFileChoosers&>(files));
         w->show();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         // Reports deferred from start-up arrive with the first events.
         QCoreApplication::processEvents();
+        w->OfferRecovery();
     }
+
+    // The languages page's "Dodaj", with the dialog filled and closed by OK or "Anuluj".
+    void AddLanguage(const QString& number, const QString& file, bool ok) {
+        OnModal(
+            [&](QDialog& d) {
+                for (const auto& [name, text] : {std::pair{"edNr", number}, std::pair{"edFile", file}}) {
+                    auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+                    ASSERT_NE(edit, nullptr) << name;
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Delete);
+                    QTest::keyClicks(edit, text);
+                }
+                auto* button = d.findChild<QToolButton*>(ok ? "SpeedButton1" : "SpeedButton2");
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            },
+            [&] { Click("SpeedButton13"); });
+    }
+
+    // New, dropping the unsaved script when asked.
+    void NewDroppingChanges() {
+        prompts.choices.push_back(TAnswer::No);
+        Key(Qt::Key_F4);
+    }
+
+    // The caption as the window system shows it, the "[*]" placeholder resolved.
+    QString ShownTitle() const { return w->windowHandle()->title(); }
 
     // The dialog forms for the running window, as the program creates them at start.
     void CreateForms() { forms = std::make_unique<TForms>(*w, prompts); }
@@ -168,6 +205,9 @@ protected:
     }
 
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        // Shortcuts reach the active window; a closed dialog hands activation back only on
+        // a real window system.
+        if (!w->isActiveWindow()) QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), static_cast<Qt::Key>(key), mods);
     }
 

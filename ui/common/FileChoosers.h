@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <optional>
 
@@ -13,12 +14,19 @@ public:
 
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<QString> OpenFile(QWidget* owner, const QString& initialDir) = 0;
-    // The save dialog asks before replacing an existing file.
+    // The save dialog adds ".txt" to a name without an extension and asks before replacing
+    // an existing file.
     virtual std::optional<QString> SaveFile(QWidget* owner, const QString& initialDir) = 0;
 };
 
 class TFileDialogChoosers : public IFileChoosers {
 public:
+    // Options for the dialogs; tests ask for Qt's own dialogs, whatever the desktop offers.
+    explicit TFileDialogChoosers(QFileDialog::Options options = {}) : options_(options) {}
+
     std::optional<QString> OpenFile(QWidget* owner, const QString& initialDir) override;
     std::optional<QString> SaveFile(QWidget* owner, const QString& initialDir) override;
+
+private:
+    QFileDialog::Options options_;
 };

@@ -1,7 +1,8 @@
 #include "Prompts.h"
 
-#include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <utility>
 
 QString ReportText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
@@ -10,9 +11,18 @@ QString ReportText(const QString& message) {
 
 namespace {
 
+// The buttons speak the editor's language whatever the system's is.
+void NameButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Yes, "Tak"}, {QMessageBox::No, "Nie"}, {QMessageBox::Cancel, "Anuluj"}};
+    for (const auto& [button, name] : names)
+        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(name));
+}
+
 bool Ask(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QStringLiteral("Pytanie"), text, QMessageBox::Yes | QMessageBox::No,
                     owner);
+    NameButtons(box);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -32,8 +42,24 @@ bool TMessageBoxPrompts::WarningQuestion(QWidget* owner, const QString& text) {
     return Ask(owner, QMessageBox::Warning, text);
 }
 
+TAnswer TMessageBoxPrompts::YesNoCancel(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Pytanie"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    NameButtons(box);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return TAnswer::Yes;
+        case QMessageBox::No:
+            return TAnswer::No;
+        default:
+            return TAnswer::Cancel;
+    }
+}
+
 void TMessageBoxPrompts::ErrorReport(QWidget* owner, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Critical, AppTitle,
                     ReportText(message), QMessageBox::Ok, owner);
     box.exec();
 }

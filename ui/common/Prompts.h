@@ -4,6 +4,12 @@
 
 class QWidget;
 
+// The window caption of the editor and the caption of the default error report.
+inline const QString AppTitle = QStringLiteral("Edytor skryptów do DARO");
+
+// The answer to a question that can also call the command off.
+enum class TAnswer { Yes, No, Cancel };
+
 // The message boxes of the editor. The program shows real boxes; tests pass a fake that
 // records every text and gives scripted answers.
 class IPrompts {
@@ -16,6 +22,9 @@ public:
     virtual bool Question(QWidget* owner, const QString& text) = 0;
     // "Pytanie", warning icon, Yes and No; true on Yes. For deletions.
     virtual bool WarningQuestion(QWidget* owner, const QString& text) = 0;
+    // "Pytanie", question icon, "Tak", "Nie" and "Anuluj". Asked before unsaved work would
+    // be dropped; closing the box counts as "Anuluj".
+    virtual TAnswer YesNoCancel(QWidget* owner, const QString& text) = 0;
     // The report of an error no command caught: the message under the application title,
     // error icon, OK.
     virtual void ErrorReport(QWidget* owner, const QString& message) = 0;
@@ -30,5 +39,6 @@ public:
     void Error(QWidget* owner, const QString& text) override;
     bool Question(QWidget* owner, const QString& text) override;
     bool WarningQuestion(QWidget* owner, const QString& text) override;
+    TAnswer YesNoCancel(QWidget* owner, const QString& text) override;
     void ErrorReport(QWidget* owner, const QString& message) override;
 };

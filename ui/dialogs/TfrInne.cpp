@@ -144,7 +144,10 @@ void TfrInne::Dodaj1Click() {
     if (!ActiveList) return;
     const int tag = TagOf(ActiveList);
     auto item = std::make_unique<TItem>();
-    if (itemEditor_.EditItem(HasNr2(tag), *item)) ItemsOf(*EditedLevel, tag).Add(std::move(item));
+    if (itemEditor_.EditItem(HasNr2(tag), *item)) {
+        ItemsOf(*EditedLevel, tag).Add(std::move(item));
+        emit Changed();
+    }
     FillLists();
 }
 
@@ -154,6 +157,7 @@ void TfrInne::Usu1Click() {
     if (line < 0) return;
     if (!prompts_.WarningQuestion(this, QStringLiteral("Czy na pewno chcesz usunąć ?"))) return;
     ItemsOf(*EditedLevel, TagOf(ActiveList)).Delete(static_cast<std::size_t>(line));
+    emit Changed();
     FillLists();
 }
 
@@ -165,7 +169,10 @@ void TfrInne::Wlasciwosci1Click() {
     TItem& stored = ItemsOf(*EditedLevel, tag).Get(static_cast<std::size_t>(line));
     // The editor works on a copy: the stored item changes only when the edit completes.
     TItem copy = stored;
-    if (itemEditor_.EditItem(HasNr2(tag), copy)) stored = copy;
+    if (itemEditor_.EditItem(HasNr2(tag), copy)) {
+        stored = copy;
+        emit Changed();
+    }
     FillLists();
 }
 

@@ -46,6 +46,10 @@ public slots:
     void Wlasciwosci1Click();
     void SpeedButton1Click();  // OK
 
+signals:
+    // An item was added, removed or changed in the level.
+    void Changed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

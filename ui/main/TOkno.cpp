@@ -1,9 +1,13 @@
 #include "TOkno.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "Codecs.h"
@@ -15,6 +19,7 @@
 #include "Paths.h"
 #include "Prompts.h"
 #include "TMaxLengthValidator.h"
+#include "TRecoveryStore.h"
 #include "TSoundPlayer.h"
 #include "Texts.h"
 #include "TfrCamera.h"
@@ -30,6 +35,35 @@ namespace {
 constexpr std::string_view StarLine = ";**************************************";
 
 QString Num(std::int64_t v) { return QString::number(v); }
+
+// The model's values that the global controls edit.
+struct TGlobals {
+    TCamera TitleCamera;
+    std::string TitleLevel;
+    std::uint16_t TitleTrack = 0;
+    ShortString<255> Note;
+    bool LoadSave = false;
+    bool TitleOption = false;
+    bool PlayAnyLevel = false;
+    bool FlyCheat = false;
+    bool DemoDisc = false;
+
+    static TGlobals Of(const TScript& s) {
+        return {s.TitleCamera, s.TitleLevel, s.TitleTrack, s.Note, s.LoadSave,
+                s.TitleOption, s.PlayAnyLevel, s.FlyCheat, s.DemoDisc};
+    }
+    void Into(TScript& s) const {
+        s.TitleCamera = TitleCamera;
+        s.TitleLevel = TitleLevel;
+        s.TitleTrack = TitleTrack;
+        s.Note = Note;
+        s.LoadSave = LoadSave;
+        s.TitleOption = TitleOption;
+        s.PlayAnyLevel = PlayAnyLevel;
+        s.FlyCheat = FlyCheat;
+        s.DemoDisc = DemoDisc;
+    }
+};
 
 }  // namespace
 
@@ -101,6 +135,15 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
         connect(boxes[tag - 1], &QCheckBox::toggled, this,
                 [this, tag](bool checked) { opUstal(tag, checked); });
 
+    // The user's own edits of the global values are changes of the script; what
+    // ShowScript puts into the controls is not.
+    for (QLineEdit* e : {ui->edX1, ui->edY1, ui->edZ1, ui->edX2, ui->edY2, ui->edZ2, ui->edRoom,
+                         ui->edTitleLevel, ui->edTitleSnd, ui->edNote})
+        connect(e, &QLineEdit::textEdited, &Changes, &TChangeTracker::MarkChanged);
+    for (int tag = 1; tag <= 5; ++tag)
+        connect(boxes[tag - 1], &QCheckBox::clicked, &Changes, &TChangeTracker::MarkChanged);
+    connect(&Changes, &TChangeTracker::ChangedStateChanged, this, &QWidget::setWindowModified);
+
     FormCreate();
     Timer1Timer();
 }
@@ -133,6 +176,11 @@ void TOkno::FormCreate() {
     saveDir_ = openDir_;
     CurrentLevel = nullptr;
     CurrentLanguage = nullptr;
+
+    Recovery = std::make_unique<TRecoveryStore>(TRecoveryStore::DefaultFolder(), StartDir,
+                                                [this] { return RecoveryCopy(); });
+    connect(&Changes, &TChangeTracker::Changed, Recovery.get(), &TRecoveryStore::Schedule);
+    connect(ui->mnLang, &QPlainTextEdit::textChanged, Recovery.get(), &TRecoveryStore::Schedule);
 }
 
 void TOkno::FormDestroy() {
@@ -177,6 +225,7 @@ void TOkno::ShowScript() {
     for (const auto& level : Script->Levels.Items) names.append(ToQ(level->Name));
     ui->cbLevels->addItems(names);
     ui->cbLevels->setCurrentIndex(-1);
+    levelChoice_ = -1;
 
     const TLines header = {
         std::string(StarLine),
@@ -240,28 +289,33 @@ void TOkno::GatherScript() {
 
 void TOkno::Nowy1Click() {
     Command([this] {
-        if (!prompts_.Question(this, QStringLiteral("Jesteś pewien ?"))) return;
+        // The question about saving the script stands in for "are you sure".
+        bool asked = false;
+        if (!SettleUnsavedWork(&asked)) return;
+        if (!asked && !prompts_.Question(this, QStringLiteral("Jesteś pewien ?"))) return;
         Script->Reset();
         CurrentLevel = nullptr;
         CurrentLanguage = nullptr;
         removedLanguage_.reset();
         ShowScript();
+        Changes.MarkClean();
     });
 }
 
 void TOkno::Czytaj1Click() {
     Command([this] {
+        if (!SettleUnsavedWork()) return;
         const auto fileName = files_.OpenFile(this, openDir_);
         if (!fileName) return;
         ReadScript(*fileName);
     });
 }
 
-void TOkno::ReadScript(const QString& fileName) {
+bool TOkno::ReadScript(const QString& fileName) {
     const std::string path = PathBytes(fileName);
     if (!IsScriptFile(path)) {
         prompts_.Error(this, QStringLiteral("Nieprawidłowy plik skryptu !"));
-        return;
+        return false;
     }
     // Read into a fresh script: a failed read leaves the one being edited as it was.
     // The reader sets every scalar field, so a fresh script ends as a reset one would.
@@ -275,6 +329,8 @@ void TOkno::ReadScript(const QString& fileName) {
     removedLanguage_.reset();
     ui->mnText->setPlainText(text);
     ShowScript();
+    Changes.MarkClean();
+    return true;
 }
 
 void TOkno::Compile() {
@@ -289,15 +345,28 @@ void TOkno::opKompiluj() {
 }
 
 void TOkno::Zapisz1Click() {
-    Command([this] {
-        GatherScript();
-        Compile();
-        auto fileName = files_.SaveFile(this, saveDir_);
-        if (!fileName) return;
-        // Only the file's own name decides whether it has an extension.
-        if (!QFileInfo(*fileName).fileName().contains(u'.')) *fileName += QStringLiteral(".txt");
-        SaveMemo(*fileName);
-    });
+    Command([this] { SaveScript(); });
+}
+
+bool TOkno::SaveScript() {
+    GatherScript();
+    Compile();
+    auto fileName = files_.SaveFile(this, saveDir_);
+    if (!fileName) return false;
+    // Only the file's own name decides whether it has an extension. A save dialog that
+    // did not complete the name itself asked about another file than the one written.
+    if (!QFileInfo(*fileName).fileName().contains(u'.')) {
+        *fileName += QStringLiteral(".txt");
+        if (QFileInfo::exists(*fileName) &&
+            !prompts_.Question(this, QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?")
+                                         .arg(QDir::toNativeSeparators(*fileName))))
+            return false;
+    }
+    SaveMemo(*fileName);
+    Changes.MarkClean();
+    // What is still unsaved (the language memo) stays in the recovery copy.
+    Recovery->WriteNow();
+    return true;
 }
 
 void TOkno::SaveMemo(const QString& fileName) {
@@ -305,6 +374,196 @@ void TOkno::SaveMemo(const QString& fileName) {
 }
 
 void TOkno::Koniec1Click() { close(); }
+
+void TOkno::closeEvent(QCloseEvent* event) {
+    bool settled = false;
+    Command([this, &settled] { settled = SettleUnsavedWork(); });
+    if (!settled) {
+        event->ignore();
+        return;
+    }
+    Recovery->Remove();
+    event->accept();
+}
+
+bool TOkno::SettleLevelEdits() {
+    if (!LevelEdited()) return true;
+    switch (prompts_.YesNoCancel(this, QStringLiteral("Zastosować zmiany planszy ?"))) {
+        case TAnswer::Yes:
+            ApplyLevel();  // a failure ends the command
+            return true;
+        case TAnswer::No:
+            return true;
+        case TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool TOkno::SettleLanguageEdits() {
+    if (!LanguageEdited()) return true;
+    switch (prompts_.YesNoCancel(this, QStringLiteral("Zapisać zmiany w pliku języka ?"))) {
+        case TAnswer::Yes:
+            SaveLanguage();  // a failure ends the command
+            return true;
+        case TAnswer::No:
+            return true;
+        case TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool TOkno::SettleScript(bool* asked) {
+    if (!Changes.IsChanged()) return true;
+    if (asked) *asked = true;
+    switch (prompts_.YesNoCancel(this, QStringLiteral("Zapisać zmiany w skrypcie ?"))) {
+        case TAnswer::Yes:
+            return SaveScript();
+        case TAnswer::No:
+            return true;
+        case TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool TOkno::SettleUnsavedWork(bool* scriptAsked) {
+    return SettleLevelEdits() && SettleLanguageEdits() && SettleScript(scriptAsked);
+}
+
+bool TOkno::LevelEdited() const {
+    if (!CurrentLevel) return false;
+    const TLevel& l = *CurrentLevel;
+    // A track is edited when applying it would store another number ("-1" was 65535).
+    bool trackEdited = true;
+    try {
+        trackEdited = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edLevelSnd->text()))) != l.Track;
+    } catch (const EConvertError&) {
+    }
+    return ui->edLevelName->text() != ToQ(l.Name) || ui->edLevelFile->text() != ToQ(l.FileName) ||
+           trackEdited || ui->edLegend->text() != ToQ(l.Legend) ||
+           ui->CheckBox6->isChecked() != l.Horizon || ui->CheckBox7->isChecked() != l.Lightning ||
+           ui->CheckBox8->isChecked() != l.ColAddHorizon || ui->CheckBox9->isChecked() != l.YoungLara ||
+           ui->CheckBox10->isChecked() != l.UVRotate;
+}
+
+bool TOkno::LanguageEdited() const {
+    return CurrentLanguage && (!languageSaved_ || ui->mnLang->toPlainText() != *languageSaved_);
+}
+
+TLines TOkno::QuietlyCompiled() {
+    // Each value that converts replaces the model's; the model gets its own values back.
+    TGlobals g = TGlobals::Of(*Script);
+    const char sep = UserDecimalSeparator();
+    const auto real = [sep](const QLineEdit* e, double& v) {
+        try {
+            v = StrToFloat(FromQ(e->text()), sep);
+        } catch (const EConvertError&) {
+        }
+    };
+    const auto word = [](const QLineEdit* e, std::uint16_t& v) {
+        try {
+            v = static_cast<std::uint16_t>(StrToInt(FromQ(e->text())));
+        } catch (const EConvertError&) {
+        }
+    };
+    real(ui->edX1, g.TitleCamera.X1);
+    real(ui->edY1, g.TitleCamera.Y1);
+    real(ui->edZ1, g.TitleCamera.Z1);
+    real(ui->edX2, g.TitleCamera.X2);
+    real(ui->edY2, g.TitleCamera.Y2);
+    real(ui->edZ2, g.TitleCamera.Z2);
+    word(ui->edRoom, g.TitleCamera.Room);
+    g.Note = FromQ(ui->edNote->text());
+    g.TitleLevel = FromQ(ui->edTitleLevel->text());
+    word(ui->edTitleSnd, g.TitleTrack);
+    g.LoadSave = OptionBoxes[1]->isChecked();
+    g.TitleOption = OptionBoxes[2]->isChecked();
+    g.PlayAnyLevel = !OptionBoxes[3]->isChecked();
+    g.FlyCheat = OptionBoxes[4]->isChecked();
+    g.DemoDisc = OptionBoxes[5]->isChecked();
+
+    const TGlobals own = TGlobals::Of(*Script);
+    const auto restore = qScopeGuard([&] { own.Into(*Script); });
+    g.Into(*Script);
+    TLines lines;
+    Script->BuildText(lines);
+    return lines;
+}
+
+std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {
+    const bool language = LanguageEdited();
+    if (!Changes.IsChanged() && !language) return std::nullopt;
+    TRecoveryCopy copy;
+    copy.Script = JoinLines(QuietlyCompiled());
+    copy.Note = FromQ(ui->edNote->text());
+    if (language)
+        copy.LanguageMemo = TRecoveryCopy::Language{CurrentLanguage->FileName, CurrentLanguage->Number,
+                                                    JoinLines(MemoLines(ui->mnLang->toPlainText()))};
+    return copy;
+}
+
+void TOkno::OfferRecovery() {
+    Command([this] {
+        TRecoveryCopy copy;
+        switch (Recovery->Check(copy)) {
+            case TRecoveryStore::Leftover::None:
+                return;
+            case TRecoveryStore::Leftover::Damaged:
+                Recovery->Remove();
+                prompts_.Error(this, QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji "
+                                                    "jest uszkodzona i została usunięta."));
+                return;
+            case TRecoveryStore::Leftover::Copy:
+                break;
+        }
+        if (!prompts_.Question(
+                this, QStringLiteral("Znaleziono niezapisany skrypt z poprzedniej sesji. Przywrócić go ?"))) {
+            Recovery->Remove();
+            return;
+        }
+        Restore(copy);
+    });
+}
+
+void TOkno::Restore(const TRecoveryCopy& copy) {
+    // A copy that cannot be read back is reported once and goes.
+    auto removeOnFailure = qScopeGuard([this] { Recovery->Remove(); });
+    // Read exactly as Read reads a file the user chose.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) throw EInOutError("Cannot create a temporary folder");
+    const QString file = folder.filePath(QStringLiteral("script.txt"));
+    ReplaceFile(PathBytes(file), copy.Script);
+    if (!ReadScript(file)) return;
+    removeOnFailure.dismiss();
+    Script->Note = copy.Note;
+    ShowScript();
+    Changes.MarkChanged();
+
+    if (const auto& memo = copy.LanguageMemo) {
+        int index = -1;
+        for (std::size_t i = 0; i < Script->Languages.Items.Count(); ++i)
+            if (Script->Languages.Items[i].FileName == memo->FileName &&
+                Script->Languages.Items[i].Number == memo->Number) {
+                index = static_cast<int>(i);
+                break;
+            }
+        if (index >= 0) {
+            CurrentLanguage = &Script->Languages.Items[static_cast<std::size_t>(index)];
+        } else {
+            // A language taken out of the list, as it was when the copy was made.
+            removedLanguage_ = std::make_unique<TLanguage>();
+            removedLanguage_->FileName = memo->FileName;
+            removedLanguage_->Number = memo->Number;
+            CurrentLanguage = removedLanguage_.get();
+        }
+        ui->cbLang->setCurrentIndex(index);
+        languageChoice_ = index;
+        ui->mnLang->setPlainText(MemoText(SplitLines(memo->Text)));
+        languageSaved_.reset();
+    }
+}
 
 void TOkno::Timer1Timer() {
     // Run once after each command rather than at every tick, the rules clear what an empty
@@ -321,6 +580,13 @@ void TOkno::Timer1Timer() {
 void TOkno::LevelSelect(int index) {
     Command([this, index] {
         if (index < 0 || static_cast<std::size_t>(index) >= Script->Levels.Items.Count()) return;
+        // Called off or failed, the choice is undone: the group still shows its level.
+        auto undoChoice = qScopeGuard([this] { ui->cbLevels->setCurrentIndex(levelChoice_); });
+        if (!SettleLevelEdits()) return;
+        undoChoice.dismiss();
+        // Applying refilled the combo box; it shows the user's choice again.
+        ui->cbLevels->setCurrentIndex(index);
+        levelChoice_ = index;
         CurrentLevel = &Script->Levels.Items[static_cast<std::size_t>(index)];
         ShowLevel();
     });
@@ -341,20 +607,24 @@ void TOkno::ShowLevel() {
 }
 
 void TOkno::SpeedButton9Click() {
-    Command([this] {
-        if (!CurrentLevel) return;
-        TLevel& l = *CurrentLevel;
-        l.Name = FromQ(ui->edLevelName->text());
-        l.FileName = FromQ(ui->edLevelFile->text());
-        l.Track = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edLevelSnd->text())));
-        l.Legend = FromQ(ui->edLegend->text());
-        l.Horizon = ui->CheckBox6->isChecked();
-        l.Lightning = ui->CheckBox7->isChecked();
-        l.ColAddHorizon = ui->CheckBox8->isChecked();
-        l.YoungLara = ui->CheckBox9->isChecked();
-        l.UVRotate = ui->CheckBox10->isChecked();
-        ShowScript();
-    });
+    Command([this] { ApplyLevel(); });
+}
+
+void TOkno::ApplyLevel() {
+    if (!CurrentLevel) return;
+    // The name and file are stored even when the track then fails to convert.
+    Changes.MarkChanged();
+    TLevel& l = *CurrentLevel;
+    l.Name = FromQ(ui->edLevelName->text());
+    l.FileName = FromQ(ui->edLevelFile->text());
+    l.Track = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edLevelSnd->text())));
+    l.Legend = FromQ(ui->edLegend->text());
+    l.Horizon = ui->CheckBox6->isChecked();
+    l.Lightning = ui->CheckBox7->isChecked();
+    l.ColAddHorizon = ui->CheckBox8->isChecked();
+    l.YoungLara = ui->CheckBox9->isChecked();
+    l.UVRotate = ui->CheckBox10->isChecked();
+    ShowScript();
 }
 
 void TOkno::SpeedButton10Click() {
@@ -363,9 +633,11 @@ void TOkno::SpeedButton10Click() {
 
 void TOkno::SpeedButton2Click() {
     Command([this] {
+        if (!SettleLevelEdits()) return;
         auto level = std::make_unique<TLevel>();
         CurrentLevel = level.get();
         Script->Levels.AddLevel(std::move(level));
+        Changes.MarkChanged();
         ShowLevel();
         ShowScript();
     });
@@ -373,10 +645,12 @@ void TOkno::SpeedButton2Click() {
 
 void TOkno::spDelClick() {
     Command([this] {
+        if (!SettleLevelEdits()) return;
         if (!prompts_.WarningQuestion(this, QStringLiteral("Czy na pewno chcesz usunąć ?"))) return;
         const int index = Script->Levels.Items.IndexOf(CurrentLevel);
         if (index < 0) return;
         Script->Levels.Items.Delete(static_cast<std::size_t>(index));
+        Changes.MarkChanged();
         CurrentLevel = Script->Levels.Items.Empty() ? nullptr : &Script->Levels.Items[0];
         ShowLevel();
         ShowScript();
@@ -397,19 +671,27 @@ void TOkno::Pomoc1Click() {
 
 void TOkno::SpeedButton11Click() {
     Command([this] {
-        if (CurrentLevel && Dialogs.frLayer) Dialogs.frLayer->EditLayer(CurrentLevel->Layer1);
+        if (!CurrentLevel || !Dialogs.frLayer) return;
+        Dialogs.frLayer->EditLayer(CurrentLevel->Layer1);
+        if (Dialogs.frLayer->Accepted) Changes.MarkChanged();
     });
 }
 
 void TOkno::SpeedButton12Click() {
     Command([this] {
-        if (CurrentLevel && Dialogs.frCamera) Dialogs.frCamera->EditCamera(CurrentLevel->LoadCamera);
+        if (!CurrentLevel || !Dialogs.frCamera) return;
+        Dialogs.frCamera->EditCamera(CurrentLevel->LoadCamera);
+        if (Dialogs.frCamera->Accepted) Changes.MarkChanged();
     });
 }
 
 void TOkno::SpeedButton8Click() {
     Command([this] {
-        if (CurrentLevel && Dialogs.frInne) Dialogs.frInne->EditItems(*CurrentLevel);
+        if (!CurrentLevel || !Dialogs.frInne) return;
+        // Items change in the level as the user works in the dialog.
+        const auto changes = connect(Dialogs.frInne, &TfrInne::Changed, &Changes, &TChangeTracker::MarkChanged);
+        const auto stop = qScopeGuard([changes] { QObject::disconnect(changes); });
+        Dialogs.frInne->EditItems(*CurrentLevel);
     });
 }
 
@@ -420,6 +702,7 @@ void TOkno::FillLanguages() {
         entries.append(Num(language->Number) + u',' + ToQ(language->FileName));
     ui->cbLang->addItems(entries);
     ui->cbLang->setCurrentIndex(-1);
+    languageChoice_ = -1;
 }
 
 QString TOkno::LanguagePath() const {
@@ -429,6 +712,10 @@ QString TOkno::LanguagePath() const {
 void TOkno::cbLangChange(int index) {
     Command([this, index] {
         if (index < 0 || static_cast<std::size_t>(index) >= Script->Languages.Items.Count()) return;
+        auto undoChoice = qScopeGuard([this] { ui->cbLang->setCurrentIndex(languageChoice_); });
+        if (!SettleLanguageEdits()) return;
+        undoChoice.dismiss();
+        languageChoice_ = index;
         CurrentLanguage = &Script->Languages.Items[static_cast<std::size_t>(index)];
         const QString path = LanguagePath();
         try {
@@ -440,32 +727,42 @@ void TOkno::cbLangChange(int index) {
             ui->mnLang->clear();
             SaveLines(PathBytes(path), {});
         }
+        languageSaved_ = ui->mnLang->toPlainText();
     });
 }
 
 void TOkno::spSaveLangClick() {
-    Command([this] {
-        if (!CurrentLanguage) return;
-        SaveLines(PathBytes(ExistingFileIgnoringCase(LanguagePath())),
-                  MemoLines(ui->mnLang->toPlainText()));
-    });
+    Command([this] { SaveLanguage(); });
+}
+
+void TOkno::SaveLanguage() {
+    if (!CurrentLanguage) return;
+    const QString text = ui->mnLang->toPlainText();
+    SaveLines(PathBytes(ExistingFileIgnoringCase(LanguagePath())), MemoLines(text));
+    languageSaved_ = text;
+    Recovery->WriteNow();
 }
 
 void TOkno::spDellangClick() {
     Command([this] {
-        if (!CurrentLanguage) return;
+        if (!CurrentLanguage || !SettleLanguageEdits()) return;
         const int index = Script->Languages.Items.IndexOf(CurrentLanguage);
-        if (index >= 0) removedLanguage_ = Script->Languages.Items.Delete(static_cast<std::size_t>(index));
+        if (index >= 0) {
+            removedLanguage_ = Script->Languages.Items.Delete(static_cast<std::size_t>(index));
+            Changes.MarkChanged();
+        }
         FillLanguages();
     });
 }
 
 void TOkno::SpeedButton13Click() {
     Command([this] {
+        if (!SettleLanguageEdits()) return;
         auto language = std::make_unique<TLanguage>();
         if (!Dialogs.frNewLang || !Dialogs.frNewLang->AskLanguage(*language)) return;
         CurrentLanguage = language.get();
         Script->Languages.Items.Add(std::move(language));
+        Changes.MarkChanged();
         FillLanguages();
     });
 }

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "TChangeTracker.h"
 #include "TLevel.h"
 #include "TOpcje.h"
 #include "TScript.h"
@@ -20,6 +22,8 @@ class TfrInne;
 class TfrItem;
 class TfrNewLang;
 class TfrInfo;
+class TRecoveryStore;
+struct TRecoveryCopy;
 
 // The dialog forms the main window opens; they live as long as it does.
 struct TDialogs {
@@ -61,6 +65,16 @@ public:
     // The enabling rules; once run by a timer at every tick, now after every command.
     void Timer1Timer();
 
+    // Once the window shows: offers back the work an editor that did not end cleanly left
+    // in this start folder.
+    void OfferRecovery();
+    // The level group shows values that CurrentLevel does not hold.
+    bool LevelEdited() const;
+    // The language memo holds text that was neither loaded nor saved.
+    bool LanguageEdited() const;
+    // The copy of the unsaved work that a crash would leave; nothing when all is saved.
+    std::optional<TRecoveryCopy> RecoveryCopy();
+
     // The ticked state of the check box whose tag is n (1 to 20).
     std::array<bool, 21> OptionFlags{};
     std::array<QCheckBox*, 21> OptionBoxes{};
@@ -69,6 +83,9 @@ public:
     TLanguage* CurrentLanguage = nullptr;
     std::unique_ptr<TOpcje> Opcje;
     TDialogs Dialogs;
+    // Whether the script holds changes since it was last read, started or saved.
+    TChangeTracker Changes;
+    std::unique_ptr<TRecoveryStore> Recovery;
     // The hidden player of the audio preview; tests put a fake in its place.
     std::unique_ptr<IAudioPlayer> mpSnd;
 
@@ -104,6 +121,10 @@ public:
     // The current language's file: the script directory and the file name.
     QString LanguagePath() const;
 
+protected:
+    // Exit: asks about unsaved work first; a clean exit removes the recovery copy.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FormCreate();
     void opUstal(int tag, bool checked);
@@ -111,8 +132,22 @@ private:
     template <typename F>
     void Command(F&& f);
     void Compile();
-    void ReadScript(const QString& fileName);
+    // True when the file was read; a file that is not a script gets the error box.
+    bool ReadScript(const QString& fileName);
     void SaveMemo(const QString& fileName);
+    // Save; true when the script was written.
+    bool SaveScript();
+    void ApplyLevel();
+    void SaveLanguage();
+    // The questions asked before unsaved work would be dropped; each is false when the
+    // user calls the command off (or its own save failed).
+    bool SettleLevelEdits();
+    bool SettleLanguageEdits();
+    bool SettleScript(bool* asked);
+    bool SettleUnsavedWork(bool* scriptAsked = nullptr);
+    // The text Compile would make now, with no box and no change to the model.
+    TLines QuietlyCompiled();
+    void Restore(const TRecoveryCopy& copy);
     // Plays the track whose number the edit holds; `badNumber` is the button's own message.
     void PlayTrack(const QLineEdit* edit, const QString& badNumber);
 
@@ -122,4 +157,9 @@ private:
     std::unique_ptr<TLanguage> removedLanguage_;
     QString openDir_;
     QString saveDir_;
+    // The language memo's text as last loaded or saved; nothing when it matches no file.
+    std::optional<QString> languageSaved_ = QString();
+    // What the combo boxes showed before the user's choice, for a choice called off.
+    int levelChoice_ = -1;
+    int languageChoice_ = -1;
 };

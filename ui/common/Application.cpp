@@ -1,0 +1,7 @@
+#include "Application.h"
+
+#include <QCoreApplication>
+
+void ConfigureApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("daro-editor"));
+}
