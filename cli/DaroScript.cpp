@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Errors.h"
+#include "FileSystem.h"
 #include "LineList.h"
 #include "TScript.h"
 
@@ -15,6 +16,9 @@ constexpr const char* Usage =
     "  daro-script normalise PLIK [WYNIK]\n"
     "      czyta PLIK jak polecenie Czytaj edytora i zapisuje wygenerowany skrypt\n"
     "      do pliku WYNIK (zastępując go w całości) lub na standardowe wyjście\n"
+    "  daro-script --help      ten tekst\n"
+    "  daro-script --version   wersja programu\n"
+    "Plik o nazwie zaczynającej się od \"-\" podaj jako ./-nazwa.\n"
     "Kody wyjścia: 0 powodzenie, 1 błąd w pliku, 2 błędne wywołanie.\n";
 
 // Polish plural of a count: 1 plansza, 2 plansze, 5 plansz.
@@ -45,13 +49,13 @@ bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failu
     } catch (const EConvertError& e) {
         failure = {Cp1250ToUtf8(e.what()), e.Line()};
     } catch (const EError& e) {
-        failure = {e.what(), e.Line()};
+        failure = {FileNameText(e.what()), e.Line()};
     }
     return false;
 }
 
 void Report(std::ostream& err, const std::string& fileName, const ReadFailure& failure) {
-    err << fileName << ':';
+    err << FileNameText(fileName) << ':';
     if (failure.line > 0) err << failure.line << ':';
     err << ' ' << failure.message << '\n';
 }
@@ -63,7 +67,7 @@ int Check(const std::string& fileName, std::ostream& out, std::ostream& err) {
         Report(err, fileName, failure);
         return 1;
     }
-    out << fileName << ": skrypt poprawny, "
+    out << FileNameText(fileName) << ": skrypt poprawny, "
         << Counted(script.Levels.Items.Count(), "plansza", "plansze", "plansz") << ", "
         << Counted(script.Languages.Items.Count(), "język", "języki", "języków") << '\n';
     return 0;
@@ -91,7 +95,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
     try {
         SaveLines(*outName, lines);
     } catch (const EError& e) {
-        err << *outName << ": " << e.what() << '\n';
+        err << FileNameText(*outName) << ": " << FileNameText(e.what()) << '\n';
         return 1;
     }
     return 0;
@@ -104,6 +108,16 @@ int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::
         out << Usage;
         return 0;
     }
+    if (args.size() == 1 && args[0] == "--version") {
+        out << "daro-script " << DARO_VERSION << '\n';
+        return 0;
+    }
+    // Every other option is unknown, wherever it stands.
+    for (const auto& arg : args)
+        if (arg.starts_with('-')) {
+            err << Usage;
+            return 2;
+        }
     if (args.size() == 2 && args[0] == "check") return Check(args[1], out, err);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "normalise")
         return Normalise(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);

@@ -7,7 +7,9 @@
 // daro-script: checks or normalises a level script without the editor.
 //   check FILE              exit 0 with a summary, or 1 with the error
 //   normalise FILE [OUT]    the generated script text to OUT or standard output
-// Exit 2 for a usage error. `args` excludes the program name.
+//   --help, --version       exit 0
+// Exit 2 for a usage error, any other option included. `args` excludes the program name.
+// Messages are UTF-8.
 int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The text of a script file (code page 1250) as UTF-8, for a terminal.

@@ -2,30 +2,108 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
 #include "Errors.h"
 
 #ifdef _WIN32
-#include <io.h>
-#else
 #include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#undef ReplaceFile  // windows.h names its ReplaceFileA so; ours is meant
+#else
 #include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const std::string& fileName) {
+namespace {
+
+#ifdef _WIN32
+// File names are the ANSI code page's bytes, as the Windows "A" functions, the C runtime's
+// narrow functions and the editor's settings take them. std::filesystem's narrow names
+// are not (this library reads them as UTF-8), so every name turns wide here, and back.
+fs::path PathOf(const std::string& name) {
+    const int size = static_cast<int>(name.size());
+    const int n = MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), n);
+    return fs::path(std::move(wide));
+}
+
+std::string FromWide(const std::wstring& wide, UINT codePage) {
+    const int size = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, text.data(), n, nullptr, nullptr);
+    return text;
+}
+
+std::string NameOf(const fs::path& path) { return FromWide(path.native(), CP_ACP); }
+
+std::FILE* OpenFile(const fs::path& path, std::string_view mode) {
+    return _wfopen(path.c_str(), std::wstring(mode.begin(), mode.end()).c_str());
+}
+
+// A file that must not exist yet. The C runtime's fopen takes no "x" flag here: it
+// ignores it and truncates whatever file has the name.
+std::FILE* CreateNewFile(const fs::path& path) {
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) _close(fd);
+    return f;
+}
+
+bool FlushToDisk(std::FILE* f) { return std::fflush(f) == 0 && _commit(_fileno(f)) == 0; }
+
+// Puts the new file in the old one's place in one step; an existing file is replaced.
+bool MoveOver(const fs::path& from, const fs::path& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+#else
+fs::path PathOf(const std::string& name) { return fs::path(name); }
+
+std::string NameOf(const fs::path& path) { return path.string(); }
+
+std::FILE* OpenFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+std::FILE* CreateNewFile(const fs::path& path) { return std::fopen(path.c_str(), "wbx"); }
+
+bool FlushToDisk(std::FILE* f) { return std::fflush(f) == 0 && fsync(fileno(f)) == 0; }
+
+bool MoveOver(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (fs::is_directory(fileName, ec)) throw EFOpenError(fileName);
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    fs::rename(from, to, ec);
+    return !ec;
+}
+#endif
+
+// A short name in the same folder, so that even a file whose own name is as long as the
+// file system allows can be replaced.
+fs::path TempNameBeside(const fs::path& file) {
+    static std::mt19937_64 rng{std::random_device{}()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".~%08llx.tmp",
+                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFULL));
+    return file.parent_path() / name;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& fileName) {
+    const fs::path path = PathOf(fileName);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw EFOpenError(fileName);
+    std::FILE* f = OpenFile(path, "rb");
     if (!f) throw EFOpenError(fileName);
     // Sized once from the file, so a large script is not copied while the text grows.
     std::string bytes;
     std::error_code sizeError;
-    const auto size = fs::file_size(fileName, sizeError);
+    const auto size = fs::file_size(path, sizeError);
     if (!sizeError) {
         bytes.resize(size);
         bytes.resize(std::fread(bytes.data(), 1, size, f));
@@ -39,41 +117,18 @@ std::string ReadFileBytes(const std::string& fileName) {
     return bytes;
 }
 
-namespace {
-
-// A short name in the same folder, so that even a file whose own name is as long as the
-// file system allows can be replaced.
-std::string TempNameBeside(const std::string& fileName) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, ".~%08llx.tmp",
-                  static_cast<unsigned long long>(rng() & 0xFFFFFFFFULL));
-    return (fs::path(fileName).parent_path() / name).string();
-}
-
-bool FlushToDisk(std::FILE* f) {
-    if (std::fflush(f) != 0) return false;
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
-
-}  // namespace
-
 void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
     // A read-only file stays as it is, for every user, as a read-only attribute would.
     if (FileIsReadOnly(requestedName)) throw EFOpenError(requestedName);
     // Through a link, the file it points to is replaced and the link stays.
     std::error_code ec;
-    std::string fileName = requestedName;
-    if (fs::is_symlink(requestedName, ec)) {
-        const auto target = fs::weakly_canonical(requestedName, ec);
-        if (!ec) fileName = target.string();
+    fs::path file = PathOf(requestedName);
+    if (fs::is_symlink(file, ec)) {
+        auto target = fs::weakly_canonical(file, ec);
+        if (!ec) file = std::move(target);
     }
-    const std::string temp = TempNameBeside(fileName);
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    const fs::path temp = TempNameBeside(file);
+    std::FILE* f = CreateNewFile(temp);
     if (!f) throw EFOpenError(requestedName);
 
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -81,11 +136,9 @@ void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
     ok = (std::fclose(f) == 0) && ok;
 
     if (ok) {
-        const auto old = fs::status(fileName, ec);
+        const auto old = fs::status(file, ec);
         if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
-        ec.clear();
-        fs::rename(temp, fileName, ec);
-        ok = !ec;
+        ok = MoveOver(temp, file);
     }
     if (!ok) {
         fs::remove(temp, ec);
@@ -94,26 +147,34 @@ void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
 }
 
 bool FileIsReadOnly(const std::string& fileName) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(PathOf(fileName).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+#else
     std::error_code ec;
     const auto st = fs::status(fileName, ec);
     if (ec || !fs::exists(st)) return false;
     constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return (st.permissions() & anyWrite) == fs::perms::none;
+#endif
 }
 
 bool FileCanOpenReadWrite(const std::string& fileName) {
+    const fs::path path = PathOf(fileName);
     std::error_code ec;
-    if (!fs::is_regular_file(fileName, ec) || FileIsReadOnly(fileName)) return false;
-    std::FILE* f = std::fopen(fileName.c_str(), "r+b");
+    if (!fs::is_regular_file(path, ec) || FileIsReadOnly(fileName)) return false;
+    std::FILE* f = OpenFile(path, "r+b");
     if (!f) return false;
     std::fclose(f);
     return true;
 }
 
 bool FileCanOpenForReading(const std::string& fileName) {
+    const fs::path path = PathOf(fileName);
     std::error_code ec;
-    if (!fs::is_regular_file(fileName, ec)) return false;
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::FILE* f = OpenFile(path, "rb");
     if (!f) return false;
     std::fclose(f);
     return true;
@@ -122,11 +183,19 @@ bool FileCanOpenForReading(const std::string& fileName) {
 std::string GetCurrentDir() {
     std::error_code ec;
     auto p = fs::current_path(ec);
-    return ec ? std::string() : p.string();
+    return ec ? std::string() : NameOf(p);
 }
 
 void SetCurrentDir(const std::string& dir) {
     std::error_code ec;
-    fs::current_path(dir, ec);
+    fs::current_path(PathOf(dir), ec);
     if (ec) throw EInOutError("I/O error " + std::to_string(ec.value()));
+}
+
+std::string FileNameText(const std::string& name) {
+#ifdef _WIN32
+    return FromWide(PathOf(name).native(), CP_UTF8);
+#else
+    return name;
+#endif
 }

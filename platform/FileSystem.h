@@ -3,14 +3,15 @@
 #include <string>
 #include <string_view>
 
-// File services the model needs. Paths are the platform's own bytes.
+// File services the model needs. Paths are the platform's own bytes: on Windows the ANSI
+// code page's, as the editor's settings and the C runtime's narrow functions hold them.
 
 // Reads the whole file. Throws EFOpenError when it cannot be opened for reading.
 std::string ReadFileBytes(const std::string& fileName);
 
 // Replaces the file with the given bytes atomically: the bytes go to a new file in the
-// same folder, which is flushed and then renamed over the old one, so a failed write
-// leaves the old file whole. An existing file keeps its permissions; a read-only one is
+// same folder, which is flushed and then renamed over the old one in one step (on Windows
+// a move that replaces an existing file), so a failed write leaves the old file whole. An existing file keeps its permissions; a read-only one is
 // not replaced. Through a symbolic link, the file it points to is replaced.
 // Throws EFOpenError when the file is read-only or the new file cannot be created,
 // EInOutError when writing, flushing or renaming fails.
@@ -23,7 +24,8 @@ bool FileCanOpenReadWrite(const std::string& fileName);
 // True when the existing file can be opened for reading.
 bool FileCanOpenForReading(const std::string& fileName);
 
-// True when the file exists and is marked read-only (no write permission for anyone).
+// True when the file exists and is marked read-only: no write permission for anyone, or
+// on Windows the read-only attribute.
 bool FileIsReadOnly(const std::string& fileName);
 
 // The process's current directory; empty when it cannot be told.
@@ -31,3 +33,7 @@ std::string GetCurrentDir();
 
 // Changes the process's current directory. Throws EInOutError when it cannot.
 void SetCurrentDir(const std::string& dir);
+
+// A file name, or a platform message that holds one, as UTF-8 text for a terminal: on
+// Windows converted from the ANSI code page; elsewhere the bytes unchanged.
+std::string FileNameText(const std::string& name);

@@ -12,8 +12,13 @@ packages=(
   libsndfile1-dev qt6-multimedia-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # locale sources, for the tests that switch to a comma decimal separator
+  # locale sources, for the tests that switch to a comma decimal separator and for the
+  # Polish code pages of the Windows tests
   locales
+  # the Windows build, its GoogleTest built from Debian's sources, and Wine to run it
+  g++-mingw-w64-x86-64-posix googletest wine64
+  # the desktop package: icon sizes, the .deb's dependencies, the desktop entry's check
+  librsvg2-bin dpkg-dev desktop-file-utils
 )
 
 missing=()

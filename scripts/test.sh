@@ -1,20 +1,63 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the suite with g++,
-# the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and the script
+# the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the core and
+# daro-script as Windows programs under Wine, the desktop package's check, and the script
 # reader's fuzz target for 60 seconds from its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
+scratch=$(mktemp -d)
+wineserver=/usr/lib/wine/wineserver64
+cleanup() {
+  # The Wine server of this run's prefix ends before its folder goes.
+  if [ -d "$scratch/wine" ]; then WINEPREFIX="$scratch/wine" "$wineserver" -k 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
 cmake --workflow --preset default
 cmake --workflow --preset asan
+
+# Windows: a fresh, headless Wine prefix of this run's own.
+WINEPREFIX="$scratch/wine" cmake --workflow --preset windows
+WINEPREFIX="$scratch/wine" "$wineserver" -k 2>/dev/null || true
+
+# The desktop package: built, its desktop entry validated, unpacked into a scratch folder,
+# and its daro-script run on a fixture.
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+scripts/package.sh
+deb=$(ls build/package/*.deb)
+unpacked="$scratch/package"
+dpkg-deb -x "$deb" "$unpacked"
+desktop-file-validate "$unpacked/usr/share/applications/daro-editor.desktop"
+for f in usr/bin/daro-editor usr/share/man/man1/daro-script.1.gz \
+  usr/share/icons/hicolor/scalable/apps/daro-editor.svg \
+  usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/daro-editor.png; do
+  [ -s "$unpacked/$f" ] || fail "$f is missing"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libqt6widgets6* ]] || fail "no dependency on Qt: $depends"
+script="$unpacked/usr/bin/daro-script"
+fixture=tests/fixtures/package-check
+version=$("$script" --version)
+[ "$version" = "daro-script $(dpkg-deb -f "$deb" Version)" ] || fail "--version gave $version"
+summary=$("$script" check $fixture/script.txt)
+[ "$summary" = "$fixture/script.txt: skrypt poprawny, 2 plansze, 2 języki" ] ||
+  fail "check gave $summary"
+"$script" normalise $fixture/script.txt | cmp - $fixture/normalised.txt ||
+  fail "normalise differs from $fixture/normalised.txt"
+echo "Pakiet $(basename "$deb") sprawdzony."
 
 if [ -d fuzz ]; then
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz
-  corpus=$(mktemp -d)
-  trap 'rm -rf "$corpus"' EXIT
+  corpus="$scratch/corpus"
+  mkdir -p "$corpus"
   cp fuzz/corpus/* "$corpus"/
   build/fuzz/fuzz/fuzz_script_reader -max_total_time="${DARO_FUZZ_SECONDS:-60}" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 15

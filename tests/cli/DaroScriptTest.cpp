@@ -1,7 +1,6 @@
 #include "DaroScript.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile  // windows.h names its ReplaceFileA so; ours is meant
+#else
+#include <sys/wait.h>
+#endif
+
+#include "FileSystem.h"
 #include "LineList.h"
 #include "TScript.h"
 #include "TempDir.h"
@@ -29,6 +36,76 @@ Result RunTool(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
+#ifdef _WIN32
+// One argument quoted as the C runtime splits a command line: backslashes count only
+// before a quote.
+std::wstring QuoteArgument(const std::wstring& arg) {
+    std::wstring q = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        q.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        q += c;
+    }
+    q.append(2 * backslashes, L'\\');
+    return q + L"\"";
+}
+
+// Runs the built program with the given handles as its standard output and error; gives
+// its exit code.
+int RunWithHandles(const std::vector<std::string>& args, HANDLE out, HANDLE err) {
+    std::wstring command = QuoteArgument(fs::path(DARO_SCRIPT_EXE).wstring());
+    for (const auto& a : args) {
+        // Arguments are the ANSI code page's bytes, as the program's own argv holds them.
+        std::wstring wide(a.size(), L'\0');
+        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+            CP_ACP, 0, a.data(), static_cast<int>(a.size()), wide.data(), static_cast<int>(wide.size()))));
+        command += L' ' + QuoteArgument(wide);
+    }
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        ADD_FAILURE() << "cannot start " << DARO_SCRIPT_EXE;
+        return -1;
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
+HANDLE InheritableFile(const std::string& path) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    return CreateFileW(fs::path(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs the built program itself, its two streams caught in files of `dir`.
+Result RunProgram(const TempDir& dir, const std::vector<std::string>& args) {
+    const std::string outFile = dir.File("stdout.bin");
+    const std::string errFile = dir.File("stderr.bin");
+    const HANDLE out = InheritableFile(outFile);
+    const HANDLE err = InheritableFile(errFile);
+    Result r;
+    r.code = RunWithHandles(args, out, err);
+    CloseHandle(out);
+    CloseHandle(err);
+    r.out = TempDir::Read(outFile);
+    r.err = TempDir::Read(errFile);
+    return r;
+}
+#else
 std::string ShellQuote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -50,6 +127,7 @@ Result RunProgram(const TempDir& dir, const std::vector<std::string>& args,
     r.err = TempDir::Read(errFile);
     return r;
 }
+#endif
 
 std::string UsageText() { return RunTool({"--help"}).out; }
 
@@ -394,6 +472,13 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
         {"verify", "a.txt"},
         {""},
         {"--help", "check"},
+        {"--version", "check"},
+        {"--verbose"},
+        {"-v"},
+        {"check", "--quiet"},
+        {"check", "-"},
+        {"normalise", "a.txt", "--stdout"},
+        {"--verbose", "check", "a.txt"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -408,6 +493,14 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
     const auto help = RunTool({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(Contains(usage, "--version")) << usage;
+}
+
+TEST(DaroScriptUsage, VersionIsTheProjects) {
+    const auto r = RunTool({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("daro-script ") + DARO_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 // --- the program itself ---------------------------------------------------------------
@@ -426,11 +519,13 @@ TEST(DaroScriptProgram, ExitCodesAndStreams) {
         {{"check", good}, 0},
         {{"normalise", good}, 0},
         {{"--help"}, 0},
+        {{"--version"}, 0},
         {{"check", noHeaders}, 1},
         {{"normalise", badLine}, 1},
         {{"check", dir.File("brak.txt")}, 1},
         {{}, 2},
         {{"normalise", good, "b", "c"}, 2},
+        {{"check", "--force", good}, 2},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -452,13 +547,77 @@ TEST(DaroScriptProgram, ExitCodesAndStreams) {
               badLine + ":5: '7ą' is not a valid integer value\n");
 }
 
-TEST(DaroScriptProgram, FullStandardOutputFailsTheNormalise) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// Standard output that takes no byte: a full device, or a pipe nobody reads.
+TEST(DaroScriptProgram, RefusingStandardOutputFailsTheNormalise) {
     TempDir dir;
     const auto good = dir.Write("good.txt", Messy);
+#ifdef _WIN32
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 0));
+    CloseHandle(readEnd);
+    const auto errFile = dir.File("stderr.bin");
+    const HANDLE err = InheritableFile(errFile);
+    Result r;
+    r.code = RunWithHandles({"normalise", good}, writeEnd, err);
+    CloseHandle(writeEnd);
+    CloseHandle(err);
+    r.err = TempDir::Read(errFile);
+#else
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const auto r = RunProgram(dir, {"normalise", good}, "/dev/full");
+#endif
     EXPECT_EQ(r.code, 1);
     ExpectOneLine(r.err);
+}
+
+// Standard output carries the script's bytes exactly: CR LF stays CR LF (no CR is added
+// before a LF, as a text-mode stream would), and the code page 1250 letters pass as they are.
+TEST(DaroScriptProgram, NormaliseToStandardOutputGivesTheExactBytes) {
+    TempDir dir;
+    const auto file = dir.Write("s.txt",
+                                "[Title]\r\n[Options]\r\n[Language]\r\nFile=\t0,polski.txt\r\n"
+                                "[Level]\nName=\t\xA3\xF3" "d\x9F\n");
+    const auto r = RunProgram(dir, {"normalise", file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Contains(r.out, "\r\n[Language]\r\nFile=\t0,polski.txt\r\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with(
+        "\r\n; Levels\r\n;--------------------------------------\r\n\r\n"
+        "[Level]\r\nName=\t\xA3\xF3" "d\x9F\r\nHorizon=\tDISABLED\r\n"
+        "LoadCamera=\t0,0,0,0,0,0,0\r\nLayer1=\t10,10,255,20\r\nLevel=\tdata\\level,0\r\n\r\n"))
+        << r.out;
+    ExpectCrLfOnly(r.out);
+    EXPECT_EQ(r.out, Generated(file));
+}
+
+// Messages name files as the user sees them: a name in the ANSI code page reaches the
+// terminal as UTF-8 on Windows; elsewhere a name's bytes pass unchanged.
+TEST(DaroScriptProgram, FileNamesInMessagesAreText) {
+    TempDir dir;
+    const std::string name = "brak\x9C.txt";
+#ifdef _WIN32
+    std::string shown;
+    switch (GetACP()) {
+        case 1250: shown = "brak\u015B.txt"; break;
+        case 1252: shown = "brak\u0153.txt"; break;
+        default: GTEST_SKIP() << "no letter for the ANSI code page " << GetACP();
+    }
+#else
+    const std::string shown = name;
+#endif
+    // Joined by hand: the folder's name is plain ASCII, the file's is not.
+    const std::string folder = dir.Path().string() + static_cast<char>(fs::path::preferred_separator);
+    const std::string file = folder + name;
+    const std::string fileShown = folder + shown;
+    EXPECT_EQ(FileNameText(file), fileShown);
+    const auto r = RunProgram(dir, {"check", file});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, fileShown + ": Cannot open file " + fileShown + "\n");
+
+    ReplaceFile(file, MakeScript(1, 1));
+    EXPECT_EQ(RunProgram(dir, {"check", file}).out,
+              fileShown + ": skrypt poprawny, 1 plansza, 1 język\n");
 }
 
 }  // namespace

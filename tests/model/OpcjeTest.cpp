@@ -246,8 +246,10 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     }
     EXPECT_EQ(TempDir::Read(file), Record("") + Record("") + Record(std::string(200, 'q')));
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"opcje.dat", "other.txt"}));
+#ifndef _WIN32  // Windows keeps no permission bits, only a read-only attribute
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_EQ(TempDir::Read(pinned), original) << "written in place, not replaced by a new file";
     EXPECT_FALSE(fs::equivalent(file, pinned));
 }

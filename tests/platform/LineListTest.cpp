@@ -207,6 +207,8 @@ TEST(ReplaceFile, FailedReplaceLeavesTheTargetWholeAndNoTempFile) {
     EXPECT_EQ(Names(target), std::vector<std::string>{"inside.txt"});
 }
 
+// POSIX only: a file size limit has no Windows counterpart; there
+// ReplaceFile.FileHeldOpenByAnotherProgramStaysWhole makes the replace fail instead.
 #ifndef _WIN32
 TEST(ReplaceFile, FailedWriteLeavesTheOldFileWhole) {
     // A file size limit makes the write of the new file fail part way.
@@ -242,6 +244,10 @@ TEST(ReplaceFile, FailedWriteLeavesTheOldFileWhole) {
 #endif
 
 TEST(ReplaceFile, KeepsThePermissionBitsOfTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no permission bits; FileIsReadOnly.ReadOnlyAttribute and "
+                    "AnsiFileName test its read-only attribute";
+#endif
     TempDir dir;
     const auto path = dir.Write("f.txt", "old");
     for (auto perms : {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
