@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "Errors.h"
-#include "LineList.h"
 #include "TScript.h"
 
 namespace {
@@ -77,10 +76,11 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
         Report(err, fileName, failure);
         return 1;
     }
-    TLines lines;
-    script.BuildText(lines);
+    // Written as it is made: the text is never held whole beside the model.
     if (!outName) {
-        out << JoinLines(lines);
+        script.WriteText([&](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
         out.flush();
         if (!out) {
             err << "Nie można zapisać na standardowe wyjście\n";
@@ -89,7 +89,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
         return 0;
     }
     try {
-        SaveLines(*outName, lines);
+        script.SaveText(*outName);
     } catch (const EError& e) {
         err << *outName << ": " << e.what() << '\n';
         return 1;

@@ -1,8 +1,9 @@
 // Reading a script source into the model: the single sections through the profile reader,
-// the language list and the level blocks by scanning lines.
+// the language list and the level blocks, all in one pass over the lines as they come.
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Codecs.h"
 #include "Errors.h"
@@ -76,159 +77,235 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
     return item;
 }
 
-void ReadLanguages(const TLineViews& lines, TLanguages& languages) {
-    std::size_t i = 0;
-    while (i < lines.size() && !EqualsUpper(lines[i], "[LANGUAGE]")) ++i;
-    // Every "File=" line up to the next section header.
-    for (++i; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.empty()) continue;
-        if (EqualsUpper(KeyOf(line), "FILE")) {
-            const std::string value(ValueOf(line));
-            std::string number = GetField(value, 1, ',');
-            TrimLeading(' ', number);
-            const std::uint8_t n = AtLine(static_cast<int>(i + 1), [&] { return Low8(StrToInt(number)); });
-            languages.AddLanguage(GetField(value, 2, ','), n);
-        } else if (line.front() == '[') {
-            break;
-        }
-    }
-}
-
+// Sets one key of a level. The keys are told apart by their length first: a level block
+// is most of a script, and most of its lines are items.
 void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
-    if (EqualsUpper(key, "NAME")) {
-        level.Name = value;
-    } else if (EqualsUpper(key, "HORIZON")) {
-        level.Horizon = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "LIGHTNING")) {
-        level.Lightning = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "LEVEL")) {
-        level.FileName = GetField(value, 1, ',');
-        level.Track = Low16(StrToInt(GetField(value, 2, ',')));
-    } else if (EqualsUpper(key, "LOADCAMERA")) {
-        level.LoadCamera = ParseCamera(std::string(value));
-    } else if (EqualsUpper(key, "COLADDHORIZON")) {
-        level.ColAddHorizon = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "YOUNGLARA")) {
-        level.YoungLara = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "UVROTATE")) {
-        level.UVRotate = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "LEGEND")) {
-        level.Legend = value;
-    } else if (EqualsUpper(key, "LAYER1")) {
-        level.Layer1 = ParseLayer(std::string(value));
-    } else if (EqualsUpper(key, "MIRROR")) {
-        level.Mirror = value;
-    } else if (EqualsUpper(key, "PUZZLE")) {
-        level.Puzzles.Add(NewItem(value, 2));
-    } else if (EqualsUpper(key, "KEY")) {
-        level.Keys.Add(NewItem(value, 2));
-    } else if (EqualsUpper(key, "PICKUP")) {
-        level.Pickups.Add(NewItem(value, 2));
-    } else if (EqualsUpper(key, "PUZZLECOMBO")) {
-        level.PuzzleCombos.Add(NewItem(value, 3));
+    switch (key.size()) {
+    case 3:
+        if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2));
+        break;
+    case 4:
+        if (EqualsUpper(key, "NAME")) level.Name = value;
+        break;
+    case 5:
+        if (EqualsUpper(key, "LEVEL")) {
+            level.FileName = FieldView(value, 1, ',');
+            level.Track = Low16(StrToInt(GetField(value, 2, ',')));
+        }
+        break;
+    case 6:
+        if (EqualsUpper(key, "PUZZLE"))
+            level.Puzzles.Add(NewItem(value, 2));
+        else if (EqualsUpper(key, "PICKUP"))
+            level.Pickups.Add(NewItem(value, 2));
+        else if (EqualsUpper(key, "LEGEND"))
+            level.Legend = value;
+        else if (EqualsUpper(key, "LAYER1"))
+            level.Layer1 = ParseLayer(std::string(value));
+        else if (EqualsUpper(key, "MIRROR"))
+            level.Mirror = value;
+        break;
+    case 7:
+        if (EqualsUpper(key, "HORIZON")) level.Horizon = ParseFlag(std::string(value));
+        break;
+    case 8:
+        if (EqualsUpper(key, "UVROTATE")) level.UVRotate = ParseFlag(std::string(value));
+        break;
+    case 9:
+        if (EqualsUpper(key, "LIGHTNING"))
+            level.Lightning = ParseFlag(std::string(value));
+        else if (EqualsUpper(key, "YOUNGLARA"))
+            level.YoungLara = ParseFlag(std::string(value));
+        break;
+    case 10:
+        if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(std::string(value));
+        break;
+    case 11:
+        if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3));
+        break;
+    case 13:
+        if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(std::string(value));
+        break;
+    default:
+        break;
     }
 }
 
-void ReadLevels(const TLineViews& lines, TLevels& levels) {
-    std::size_t i = 0;
-    while (i < lines.size() && !EqualsUpper(lines[i], "[LEVEL]")) ++i;
-    std::unique_ptr<TLevel> current;
-    for (; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (EqualsUpper(line, "[LEVEL]")) {
-            levels.AddLevel(std::move(current));
-            current = std::make_unique<TLevel>();
-            continue;
-        }
-        if (line.empty()) continue;
-        // Another section ends the level; its lines belong to no level.
-        if (line.front() == '[') {
-            levels.AddLevel(std::move(current));
-            continue;
-        }
-        if (!current) continue;
-        const std::string_view value = ValueOf(line);
-        AtLine(static_cast<int>(i + 1), [&] { ApplyKey(*current, KeyOf(line), value); });
+// What the lines of a script give, gathered line by line and handed to the script at the
+// end, in the order the reader has always kept: the single sections, then the languages
+// up to the first faulty one, then the levels up to the first faulty one. A fault stops
+// its own part only, since an earlier part's fault is the one raised.
+class TScriptLines {
+public:
+    void Line(std::string_view line) {
+        ++lineNo_;
+        profile_.AddLine(line);
+        LanguageLine(line);
+        LevelLine(line);
     }
-    levels.AddLevel(std::move(current));
-}
+
+    // Fills the script; raises the first fault, with loadError after the single sections.
+    void ApplyTo(TScript& script, const std::exception_ptr& loadError) {
+        ApplyProfile(script);
+        if (loadError) std::rethrow_exception(loadError);
+        for (auto& language : languages_)
+            script.Languages.AddLanguage(std::move(language.FileName), language.Number);
+        if (languageError_) std::rethrow_exception(languageError_);
+        for (auto& level : levels_) script.Levels.AddLevel(std::move(level));
+        if (levelError_) std::rethrow_exception(levelError_);
+        script.Levels.AddLevel(std::move(current_));
+    }
+
+private:
+    enum class Part { Before, Inside, After };
+
+    // Every "File=" line after the first "[LANGUAGE]" line, up to the next section header.
+    void LanguageLine(std::string_view line) {
+        if (languages_part_ == Part::Before) {
+            if (EqualsUpper(line, "[LANGUAGE]")) languages_part_ = Part::Inside;
+            return;
+        }
+        if (languages_part_ == Part::After || line.empty()) return;
+        if (EqualsUpper(KeyOf(line), "FILE")) {
+            try {
+                const std::string value(ValueOf(line));
+                std::string number = GetField(value, 1, ',');
+                TrimLeading(' ', number);
+                const std::uint8_t n = AtLine(lineNo_, [&] { return Low8(StrToInt(number)); });
+                languages_.push_back(TLanguage{GetField(value, 2, ','), n});
+            } catch (const EError&) {
+                languageError_ = std::current_exception();
+                languages_part_ = Part::After;
+            }
+        } else if (line.front() == '[') {
+            languages_part_ = Part::After;
+        }
+    }
+
+    // From the first "[LEVEL]" line on: each "[LEVEL]" line starts a level, any other section
+    // header ends one, and its lines belong to no level.
+    void LevelLine(std::string_view line) {
+        if (levels_part_ != Part::Inside) {
+            if (levels_part_ == Part::After || !EqualsUpper(line, "[LEVEL]")) return;
+            levels_part_ = Part::Inside;
+        }
+        if (line.empty()) return;
+        if (line.front() == '[') {
+            if (current_) levels_.push_back(std::move(current_));
+            if (EqualsUpper(line, "[LEVEL]")) current_ = std::make_unique<TLevel>();
+            return;
+        }
+        if (!current_) return;
+        try {
+            AtLine(lineNo_, [&] { ApplyKey(*current_, KeyOf(line), ValueOf(line)); });
+        } catch (const EError&) {
+            levelError_ = std::current_exception();
+            levels_part_ = Part::After;
+            current_.reset();
+        }
+    }
+
+    void ApplyProfile(TScript& script) const {
+        const TProfileReader& profile = profile_;
+        script.Version = "1.0";
+        script.Note = "";
+
+        script.PsxLevelExt = profile.ReadString("PSXExtensions", "Level", ".PSX");
+        script.PsxCutExt = profile.ReadString("PSXExtensions", "Cut", ".CUT");
+        script.PsxFmvExt = profile.ReadString("PSXExtensions", "FMV", ".FMV");
+        script.PcLevelExt = profile.ReadString("PCExtensions", "Level", ".RE4");
+        script.PcCutExt = profile.ReadString("PCExtensions", "Cut", ".RE4");
+        script.PcFmvExt = profile.ReadString("PCExtensions", "FMV", ".BIK");
+
+        // The writer's keys first; the older spellings only where those are absent.
+        const auto option = [&](std::string_view key, std::string_view olderKey) {
+            if (auto v = profile.Find("Options", key)) return v->text;
+            return profile.ReadString("Options", olderKey, "");
+        };
+        script.LoadSave = ParseFlag(profile.ReadString("Options", "LoadSave", "ENABLED"));
+        script.TitleOption = ParseFlag(profile.ReadString("Options", "Title", "ENABLED"));
+        script.PlayAnyLevel = ParseFlag(option("PlayAnyLevel", "AnyLevel"));
+        script.FlyCheat = ParseFlag(profile.ReadString("Options", "FlyCheat", ""));
+        script.DemoDisc = ParseFlag(option("DemoDisc", "DemoDisk"));
+
+        script.InputTimeout = 18000;
+
+        const auto title = [&](std::string_view key, std::string_view defaultValue) {
+            return profile.Find("Title", key).value_or(
+                TProfileReader::Value{std::string(defaultValue), 0});
+        };
+        const auto camera = title("LoadCamera", "49231,-1445,40383,47042,-346,41382,28");
+        script.TitleCamera = AtLine(camera.line, [&] { return ParseCamera(camera.text); });
+        const auto level = title("Level", "data\\title,104");
+        script.TitleLevel = GetField(level.text, 1, ',');
+        script.TitleTrack =
+            Low16(AtLine(level.line, [&] { return StrToInt(GetField(level.text, 2, ',')); }));
+    }
+
+    int lineNo_ = 0;
+    TProfileReader profile_;
+    Part languages_part_ = Part::Before;
+    std::vector<TLanguage> languages_;
+    std::exception_ptr languageError_;
+    Part levels_part_ = Part::Before;
+    std::vector<std::unique_ptr<TLevel>> levels_;
+    std::unique_ptr<TLevel> current_;
+    std::exception_ptr levelError_;
+};
+
+// True once the four headers have been seen.
+class THeaderCheck {
+public:
+    void Line(std::string_view line) {
+        if (line.empty() || line.front() != '[') return;
+        title_ = title_ || EqualsUpper(line, "[TITLE]");
+        options_ = options_ || EqualsUpper(line, "[OPTIONS]");
+        language_ = language_ || EqualsUpper(line, "[LANGUAGE]");
+        level_ = level_ || EqualsUpper(line, "[LEVEL]");
+    }
+    bool AllSeen() const { return title_ && options_ && language_ && level_; }
+
+private:
+    bool title_ = false, options_ = false, language_ = false, level_ = false;
+};
 
 }  // namespace
 
-template <typename Lines>
-bool HasScriptHeaders(const Lines& lines) {
-    bool title = false, options = false, language = false, level = false;
-    for (const auto& line : lines) {
-        if (line.empty() || line.front() != '[') continue;
-        title = title || EqualsUpper(line, "[TITLE]");
-        options = options || EqualsUpper(line, "[OPTIONS]");
-        language = language || EqualsUpper(line, "[LANGUAGE]");
-        level = level || EqualsUpper(line, "[LEVEL]");
-        if (title && options && language && level) return true;
-    }
-    return false;
+bool IsScriptText(std::string_view text) {
+    THeaderCheck check;
+    ForEachLine(text, [&](std::string_view line) { check.Line(line); });
+    return check.AllSeen();
 }
 
-bool IsScriptText(const TLines& lines) { return HasScriptHeaders(lines); }
-
-// Looks at the lines where they lie in the file's bytes: no line is copied.
+// Reads only as far as the last of the four headers.
 bool IsScriptFile(const std::string& fileName) {
-    const std::string bytes = ReadFileBytes(fileName);
-    return HasScriptHeaders(SplitLineViews(bytes));
+    THeaderCheck check;
+    TLineSplitter splitter;
+    const auto line = [&](std::string_view l) { check.Line(l); };
+    ReadFilePieces(fileName, [&](std::string_view piece) {
+        return splitter.Feed(piece, line) && !check.AllSeen();
+    });
+    splitter.Finish(line);
+    return check.AllSeen();
 }
 
+void TScript::ReadFromText(std::string_view text) {
+    TScriptLines lines;
+    ForEachLine(text, [&](std::string_view line) { lines.Line(line); });
+    lines.ApplyTo(*this, nullptr);
+}
+
+// The same work as ReadFromText, on the file's lines as they are read: the file is never
+// held whole. A file that cannot be read gives no lines: the profile defaults are still
+// set before its error is raised.
 void TScript::ReadFromFile(const std::string& fileName) {
-    // The file is loaded once and serves both the profile reads and the line scans. A file
-    // that cannot be opened still yields the profile defaults before its error is raised.
-    // The lines are views into the bytes: a copy of every line would cost as much memory
-    // again as the model.
-    std::string bytes;
-    TLineViews lines;
+    TScriptLines lines;
     std::exception_ptr loadError;
     try {
-        bytes = ReadFileBytes(fileName);
-        lines = SplitLineViews(bytes);
+        ForEachFileLine(fileName, [&](std::string_view line) { lines.Line(line); });
     } catch (const EError&) {
         loadError = std::current_exception();
+        lines = TScriptLines();
     }
-    const TProfileReader profile(lines);
-
-    Version = "1.0";
-    Note = "";
-
-    PsxLevelExt = profile.ReadString("PSXExtensions", "Level", ".PSX");
-    PsxCutExt = profile.ReadString("PSXExtensions", "Cut", ".CUT");
-    PsxFmvExt = profile.ReadString("PSXExtensions", "FMV", ".FMV");
-    PcLevelExt = profile.ReadString("PCExtensions", "Level", ".RE4");
-    PcCutExt = profile.ReadString("PCExtensions", "Cut", ".RE4");
-    PcFmvExt = profile.ReadString("PCExtensions", "FMV", ".BIK");
-
-    // The writer's keys first; the older spellings only where those are absent.
-    const auto option = [&](std::string_view key, std::string_view olderKey) {
-        if (auto v = profile.Find("Options", key)) return v->text;
-        return profile.ReadString("Options", olderKey, "");
-    };
-    LoadSave = ParseFlag(profile.ReadString("Options", "LoadSave", "ENABLED"));
-    TitleOption = ParseFlag(profile.ReadString("Options", "Title", "ENABLED"));
-    PlayAnyLevel = ParseFlag(option("PlayAnyLevel", "AnyLevel"));
-    FlyCheat = ParseFlag(profile.ReadString("Options", "FlyCheat", ""));
-    DemoDisc = ParseFlag(option("DemoDisc", "DemoDisk"));
-
-    InputTimeout = 18000;
-
-    const auto title = [&](std::string_view key, std::string_view defaultValue) {
-        return profile.Find("Title", key).value_or(
-            TProfileReader::Value{std::string(defaultValue), 0});
-    };
-    const auto camera = title("LoadCamera", "49231,-1445,40383,47042,-346,41382,28");
-    TitleCamera = AtLine(camera.line, [&] { return ParseCamera(camera.text); });
-    const auto level = title("Level", "data\\title,104");
-    TitleLevel = GetField(level.text, 1, ',');
-    TitleTrack = Low16(AtLine(level.line, [&] { return StrToInt(GetField(level.text, 2, ',')); }));
-
-    if (loadError) std::rethrow_exception(loadError);
-
-    ReadLanguages(lines, Languages);
-    ReadLevels(lines, Levels);
+    lines.ApplyTo(*this, loadError);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "LineList.h"
 #include "Records.h"
@@ -53,12 +55,24 @@ public:
     // the file carry its line number.
     void ReadFromFile(const std::string& fileName);
 
+    // The same read on a text in memory: ReadFromFile does this work on the file's bytes,
+    // with the same results and errors.
+    void ReadFromText(std::string_view text);
+
     // Replaces the lines with the script text generated from the model.
     void BuildText(TLines& lines) const;
+
+    // The same text with CR LF after every line, as SaveLines would write BuildText's
+    // lines, handed to `out` in pieces as it is made, so that it is never held whole.
+    void WriteText(const std::function<void(std::string_view)>& out) const;
+
+    // Replaces the file atomically with that text (see ReplaceFile).
+    void SaveText(const std::string& fileName) const;
 };
 
 // True when the file holds the four section header lines "[TITLE]", "[OPTIONS]",
 // "[LANGUAGE]" and "[LEVEL]", each alone on its line, in any letter case.
 // Throws EFOpenError when the file cannot be opened.
 bool IsScriptFile(const std::string& fileName);
-bool IsScriptText(const TLines& lines);
+// The same check on a text in memory.
+bool IsScriptText(std::string_view text);

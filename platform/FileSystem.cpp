@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "Errors.h"
 
@@ -17,11 +19,21 @@
 
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const std::string& fileName) {
+namespace {
+
+// The file opened for reading; throws EFOpenError when that cannot be done.
+std::FILE* OpenForReading(const std::string& fileName) {
     std::error_code ec;
     if (fs::is_directory(fileName, ec)) throw EFOpenError(fileName);
     std::FILE* f = std::fopen(fileName.c_str(), "rb");
     if (!f) throw EFOpenError(fileName);
+    return f;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& fileName) {
+    std::FILE* f = OpenForReading(fileName);
     // Sized once from the file, so a large script is not copied while the text grows.
     std::string bytes;
     std::error_code sizeError;
@@ -37,6 +49,17 @@ std::string ReadFileBytes(const std::string& fileName) {
     std::fclose(f);
     if (failed) throw EInOutError("Disk read error");
     return bytes;
+}
+
+void ReadFilePieces(const std::string& fileName,
+                    const std::function<bool(std::string_view)>& piece) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenForReading(fileName), std::fclose);
+    // Small enough to stay in the processor's cache while its lines are read.
+    std::vector<char> buffer(1 << 16);
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), f.get())) > 0)
+        if (!piece(std::string_view(buffer.data(), n))) return;
+    if (std::ferror(f.get()) != 0) throw EInOutError("Disk read error");
 }
 
 namespace {
@@ -62,7 +85,12 @@ bool FlushToDisk(std::FILE* f) {
 
 }  // namespace
 
-void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
+void ReplaceFile(const std::string& fileName, std::string_view bytes) {
+    ReplaceFileWith(fileName, [&](const TBytesOut& out) { out(bytes); });
+}
+
+void ReplaceFileWith(const std::string& requestedName,
+                     const std::function<void(const TBytesOut&)>& write) {
     // A read-only file stays as it is, for every user, as a read-only attribute would.
     if (FileIsReadOnly(requestedName)) throw EFOpenError(requestedName);
     // Through a link, the file it points to is replaced and the link stays.
@@ -76,7 +104,17 @@ void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
     std::FILE* f = std::fopen(temp.c_str(), "wbx");
     if (!f) throw EFOpenError(requestedName);
 
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = true;
+    try {
+        write([&](std::string_view bytes) {
+            ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        });
+    } catch (...) {
+        std::fclose(f);
+        std::error_code removeError;
+        fs::remove(temp, removeError);
+        throw;
+    }
     ok = FlushToDisk(f) && ok;
     ok = (std::fclose(f) == 0) && ok;
 
