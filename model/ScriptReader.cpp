@@ -1,5 +1,6 @@
 // Reading a script source into the model: the single sections through the profile reader,
 // the language list and the level blocks, all in one pass over the lines as they come.
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -35,24 +36,6 @@ auto AtLine(int line, F&& f) -> decltype(f()) {
     }
 }
 
-std::string_view KeyOf(std::string_view line) {
-    const auto eq = line.find('=');
-    return eq == std::string_view::npos ? line : line.substr(0, eq);
-}
-
-// The value of a key line: field 2 with "=", without its leading spaces and then TABs.
-// GetField without the copy.
-std::string_view FieldView(std::string_view text, int n, char separator) {
-    std::size_t start = 0;
-    for (int field = 1; field < n; ++field) {
-        const auto next = text.find(separator, start);
-        if (next == std::string_view::npos) break;
-        start = next + 1;
-    }
-    const auto end = text.find(separator, start);
-    return text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-}
-
 // Leading spaces, then leading TABs.
 std::string_view TrimBlanks(std::string_view v) {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -60,20 +43,53 @@ std::string_view TrimBlanks(std::string_view v) {
     return v;
 }
 
-// The value of a key line: field 2 with "=", without its leading spaces and then TABs.
-std::string_view ValueOf(std::string_view line) { return TrimBlanks(FieldView(line, 2, '=')); }
+// A key line cut at its "=": the key is the text before it (the whole line without one);
+// the value is field 2 with "=" (up to a second "=", if any), without its leading spaces
+// and then TABs.
+struct TKeyLine {
+    std::string_view key, value;
+
+    explicit TKeyLine(std::string_view line) : key(line) {
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            value = TrimBlanks(line);  // field 2 of a text without "=" is the whole text
+            return;
+        }
+        key = line.substr(0, eq);
+        value = line.substr(eq + 1);
+        if (const auto next = value.find('='); next != std::string_view::npos)
+            value = value.substr(0, next);
+        value = TrimBlanks(value);
+    }
+};
 
 std::uint8_t Low8(std::int32_t v) { return static_cast<std::uint8_t>(v); }
 std::uint16_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
 
 // An item line: Nr1, [Nr2,] Name, Data. `fields` is 2 for single items, 3 for combinations.
+// Field n is cut as GetField cuts it (past the last field the last one is repeated); Data is
+// what follows the separator that ends field `fields`, or the whole value without one. The
+// separators are found once: an item line is most of a script.
 std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
+    std::size_t commas[3];
+    int found = 0;
+    for (std::size_t from = 0; found < fields; ++found) {
+        const auto comma = value.find(',', from);
+        if (comma == std::string_view::npos) break;
+        commas[found] = comma;
+        from = comma + 1;
+    }
+    const auto field = [&](int n) {
+        const int before = std::min(n - 1, found);  // the separators in front of the field
+        const std::size_t start = before == 0 ? 0 : commas[before - 1] + 1;
+        const std::size_t end = before < found ? commas[before] : value.size();
+        return value.substr(start, end - start);
+    };
     auto item = std::make_unique<TItem>();
-    item->Name = FieldView(value, fields, ',');
-    item->Nr1 = Low8(StrToInt(FieldView(value, 1, ',')));
-    item->Nr2 = fields == 3 ? Low8(StrToInt(FieldView(value, 2, ','))) : 0;
-    item->Data = TrimBlanks(value.substr(static_cast<std::size_t>(
-        SeparatorPos(value, ',', static_cast<std::uint8_t>(fields)))));
+    item->Name = field(fields);
+    item->Nr1 = Low8(StrToInt(field(1)));
+    item->Nr2 = fields == 3 ? Low8(StrToInt(field(2))) : 0;
+    item->Data = TrimBlanks(found == fields ? value.substr(commas[fields - 1] + 1) : value);
     return item;
 }
 
@@ -89,7 +105,7 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
         break;
     case 5:
         if (EqualsUpper(key, "LEVEL")) {
-            level.FileName = FieldView(value, 1, ',');
+            level.FileName = value.substr(0, value.find(','));
             level.Track = Low16(StrToInt(GetField(value, 2, ',')));
         }
         break;
@@ -166,9 +182,9 @@ private:
             return;
         }
         if (languages_part_ == Part::After || line.empty()) return;
-        if (EqualsUpper(KeyOf(line), "FILE")) {
+        if (const TKeyLine keyLine(line); EqualsUpper(keyLine.key, "FILE")) {
             try {
-                const std::string value(ValueOf(line));
+                const std::string value(keyLine.value);
                 std::string number = GetField(value, 1, ',');
                 TrimLeading(' ', number);
                 const std::uint8_t n = AtLine(lineNo_, [&] { return Low8(StrToInt(number)); });
@@ -197,7 +213,8 @@ private:
         }
         if (!current_) return;
         try {
-            AtLine(lineNo_, [&] { ApplyKey(*current_, KeyOf(line), ValueOf(line)); });
+            const TKeyLine keyLine(line);
+            AtLine(lineNo_, [&] { ApplyKey(*current_, keyLine.key, keyLine.value); });
         } catch (const EError&) {
             levelError_ = std::current_exception();
             levels_part_ = Part::After;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <random>
 #include <system_error>
-#include <vector>
 
 #include "Errors.h"
 
@@ -55,10 +54,10 @@ void ReadFilePieces(const std::string& fileName,
                     const std::function<bool(std::string_view)>& piece) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenForReading(fileName), std::fclose);
     // Small enough to stay in the processor's cache while its lines are read.
-    std::vector<char> buffer(1 << 16);
+    char buffer[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), f.get())) > 0)
-        if (!piece(std::string_view(buffer.data(), n))) return;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
+        if (!piece(std::string_view(buffer, n))) return;
     if (std::ferror(f.get()) != 0) throw EInOutError("Disk read error");
 }
 
