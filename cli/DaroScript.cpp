@@ -31,15 +31,20 @@ struct ReadFailure {
     int line = 0;
 };
 
-// Reads the file as the editor's Read command does; returns the failure, if any.
-bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure) {
+// Reads the file as the editor's Read command does; returns the failure, if any. With
+// `levelCount`, the levels are only counted there, not kept.
+bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure,
+                std::size_t* levelCount = nullptr) {
     try {
         if (!IsScriptFile(fileName)) {
             failure.message = "Nieprawidłowy plik skryptu !";
             return false;
         }
         script.Reset();
-        script.ReadFromFile(fileName);
+        if (levelCount)
+            *levelCount = script.ReadCountingLevels(fileName);
+        else
+            script.ReadFromFile(fileName);
         return true;
     } catch (const EConvertError& e) {
         failure = {Cp1250ToUtf8(e.what()), e.Line()};
@@ -58,12 +63,13 @@ void Report(std::ostream& err, const std::string& fileName, const ReadFailure& f
 int Check(const std::string& fileName, std::ostream& out, std::ostream& err) {
     TScript script;
     ReadFailure failure;
-    if (!ReadScript(fileName, script, failure)) {
+    std::size_t levels = 0;
+    if (!ReadScript(fileName, script, failure, &levels)) {
         Report(err, fileName, failure);
         return 1;
     }
     out << fileName << ": skrypt poprawny, "
-        << Counted(script.Levels.Items.Count(), "plansza", "plansze", "plansz") << ", "
+        << Counted(levels, "plansza", "plansze", "plansz") << ", "
         << Counted(script.Languages.Items.Count(), "język", "języki", "języków") << '\n';
     return 0;
 }

@@ -153,6 +153,9 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
 // its own part only, since an earlier part's fault is the one raised.
 class TScriptLines {
 public:
+    // A reader that counts the levels keeps none: each goes as soon as it is complete.
+    explicit TScriptLines(bool keepLevels = true) : keepLevels_(keepLevels) {}
+
     void Line(std::string_view line) {
         ++lineNo_;
         profile_.AddLine(line);
@@ -161,15 +164,17 @@ public:
     }
 
     // Fills the script; raises the first fault, with loadError after the single sections.
-    void ApplyTo(TScript& script, const std::exception_ptr& loadError) {
+    // Returns the number of levels read.
+    std::size_t ApplyTo(TScript& script, const std::exception_ptr& loadError) {
         ApplyProfile(script);
         if (loadError) std::rethrow_exception(loadError);
         for (auto& language : languages_)
             script.Languages.AddLanguage(std::move(language.FileName), language.Number);
         if (languageError_) std::rethrow_exception(languageError_);
+        EndLevel();  // after a fault there is none: the faulty level is dropped
         for (auto& level : levels_) script.Levels.AddLevel(std::move(level));
         if (levelError_) std::rethrow_exception(levelError_);
-        script.Levels.AddLevel(std::move(current_));
+        return dropped_ + levels_.size();
     }
 
 private:
@@ -207,7 +212,7 @@ private:
         }
         if (line.empty()) return;
         if (line.front() == '[') {
-            if (current_) levels_.push_back(std::move(current_));
+            EndLevel();
             if (EqualsUpper(line, "[LEVEL]")) current_ = std::make_unique<TLevel>();
             return;
         }
@@ -220,6 +225,14 @@ private:
             levels_part_ = Part::After;
             current_.reset();
         }
+    }
+
+    void EndLevel() {
+        if (!current_) return;
+        if (keepLevels_)
+            levels_.push_back(std::move(current_));
+        else
+            ++dropped_, current_.reset();
     }
 
     void ApplyProfile(TScript& script) const {
@@ -259,6 +272,7 @@ private:
             Low16(AtLine(level.line, [&] { return StrToInt(GetField(level.text, 2, ',')); }));
     }
 
+    bool keepLevels_ = true;
     int lineNo_ = 0;
     TProfileReader profile_;
     Part languages_part_ = Part::Before;
@@ -267,6 +281,7 @@ private:
     Part levels_part_ = Part::Before;
     std::vector<std::unique_ptr<TLevel>> levels_;
     std::unique_ptr<TLevel> current_;
+    std::size_t dropped_ = 0;
     std::exception_ptr levelError_;
 };
 
@@ -312,17 +327,27 @@ void TScript::ReadFromText(std::string_view text) {
     lines.ApplyTo(*this, nullptr);
 }
 
+namespace {
+
 // The same work as ReadFromText, on the file's lines as they are read: the file is never
 // held whole. A file that cannot be read gives no lines: the profile defaults are still
 // set before its error is raised.
-void TScript::ReadFromFile(const std::string& fileName) {
-    TScriptLines lines;
+std::size_t ReadFile(TScript& script, const std::string& fileName, bool keepLevels) {
+    TScriptLines lines(keepLevels);
     std::exception_ptr loadError;
     try {
         ForEachFileLine(fileName, [&](std::string_view line) { lines.Line(line); });
     } catch (const EError&) {
         loadError = std::current_exception();
-        lines = TScriptLines();
+        lines = TScriptLines(keepLevels);
     }
-    lines.ApplyTo(*this, loadError);
+    return lines.ApplyTo(script, loadError);
+}
+
+}  // namespace
+
+void TScript::ReadFromFile(const std::string& fileName) { ReadFile(*this, fileName, true); }
+
+std::size_t TScript::ReadCountingLevels(const std::string& fileName) {
+    return ReadFile(*this, fileName, false);
 }

@@ -55,6 +55,10 @@ public:
     // the file carry its line number.
     void ReadFromFile(const std::string& fileName);
 
+    // Reads as ReadFromFile does, with the same results and errors, except that the levels
+    // are only counted, not kept: for a check, which needs no more. Returns their number.
+    std::size_t ReadCountingLevels(const std::string& fileName);
+
     // The same read on a text in memory: ReadFromFile does this work on the file's bytes,
     // with the same results and errors.
     void ReadFromText(std::string_view text);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+// Storage for the model's many small records of one size: a large script holds tens of
+// thousands of items, and one allocation each costs more time, memory and page faults than
+// the record is worth. Records are cut from blocks that grow as the pool does; a record
+// given back is handed out again before the next is cut. The blocks but the first go back
+// to the system when the last record does. Safe to use from any thread.
+class TRecordPool {
+public:
+    explicit TRecordPool(std::size_t recordSize);
+    TRecordPool(const TRecordPool&) = delete;
+    TRecordPool& operator=(const TRecordPool&) = delete;
+
+    void* Take();
+    void Give(void* record) noexcept;
+
+private:
+    struct FreeRecord {
+        FreeRecord* next;
+    };
+    struct Block {
+        void* bytes;
+        std::size_t size;
+    };
+
+    void NewBlock();
+    void ReleaseBlocks() noexcept;
+
+    const std::size_t recordSize_;
+    std::mutex mutex_;
+    FreeRecord* free_ = nullptr;
+    char* next_ = nullptr;  // the uncut rest of the newest block
+    char* end_ = nullptr;
+    std::size_t live_ = 0;
+    std::vector<Block> blocks_;
+};
+
+// The class-specific allocation of a pooled record type T: T declares
+//     static void* operator new(std::size_t size);
+//     static void operator delete(void* p, std::size_t size) noexcept;
+// and defines them with DARO_POOLED_RECORD(T). Under AddressSanitizer the records are
+// plain allocations, so that a record used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define DARO_RECORD_POOL_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DARO_RECORD_POOL_OFF 1
+#endif
+#endif
+
+#ifdef DARO_RECORD_POOL_OFF
+#define DARO_POOLED_RECORD(T)                                                                \
+    void* T::operator new(std::size_t size) { return ::operator new(size); }                \
+    void T::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+#else
+#define DARO_POOLED_RECORD(T)                                                                \
+    namespace {                                                                              \
+    TRecordPool& PoolOf##T() {                                                               \
+        static auto* pool = new TRecordPool(sizeof(T)); /* outlives every record */         \
+        return *pool;                                                                        \
+    }                                                                                        \
+    }                                                                                        \
+    void* T::operator new(std::size_t size) {                                                \
+        return size == sizeof(T) ? PoolOf##T().Take() : ::operator new(size);               \
+    }                                                                                        \
+    void T::operator delete(void* p, std::size_t size) noexcept {                           \
+        if (size == sizeof(T))                                                               \
+            PoolOf##T().Give(p);                                                             \
+        else                                                                                 \
+            ::operator delete(p, size);                                                      \
+    }
+#endif
