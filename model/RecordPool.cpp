@@ -41,7 +41,7 @@ TRecordPool::TRecordPool(std::size_t recordSize)
                   alignof(std::max_align_t) * alignof(std::max_align_t)) {}
 
 void* TRecordPool::Take() {
-    const std::lock_guard lock(mutex_);
+    const TLock lock(busy_);
     ++live_;
     if (free_) {
         FreeRecord* record = free_;
@@ -63,7 +63,7 @@ void* TRecordPool::Take() {
 
 void TRecordPool::Give(void* record) noexcept {
     if (!record) return;
-    const std::lock_guard lock(mutex_);
+    const TLock lock(busy_);
     auto* freed = static_cast<FreeRecord*>(record);
     freed->next = free_;
     free_ = freed;

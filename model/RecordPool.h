@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 // Storage for the model's many small records of one size: a large script holds tens of
@@ -30,8 +31,23 @@ private:
     void NewBlock();
     void ReleaseBlocks() noexcept;
 
+    // A spin lock: taken for a few instructions, and almost never by two threads at once,
+    // where a mutex would cost more than the allocation it saves.
+    class TLock {
+    public:
+        explicit TLock(std::atomic_flag& flag) : flag_(flag) {
+            while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+        }
+        ~TLock() { flag_.clear(std::memory_order_release); }
+        TLock(const TLock&) = delete;
+        TLock& operator=(const TLock&) = delete;
+
+    private:
+        std::atomic_flag& flag_;
+    };
+
     const std::size_t recordSize_;
-    std::mutex mutex_;
+    std::atomic_flag busy_;
     FreeRecord* free_ = nullptr;
     char* next_ = nullptr;  // the uncut rest of the newest block
     char* end_ = nullptr;

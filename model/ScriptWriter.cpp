@@ -198,10 +198,22 @@ private:
     Out& out_;
 };
 
+// The number of lines Script writes, so that the list is sized once: growing a list of a
+// million lines would copy it again and again. A wrong count costs only time.
+std::size_t LineCount(const TScript& s) {
+    std::size_t n = 52 + s.Languages.Items.Count();
+    for (const auto& level : s.Levels.Items)
+        n += 7 + !level->Legend.empty() + !level->Mirror.empty() + level->Lightning +
+             level->ColAddHorizon + level->YoungLara + level->UVRotate + level->Puzzles.Count() +
+             level->Keys.Count() + level->Pickups.Count() + level->PuzzleCombos.Count();
+    return n;
+}
+
 }  // namespace
 
 void TScript::BuildText(TLines& lines) const {
     lines.clear();
+    lines.reserve(LineCount(*this));
     TListOut out(lines);
     TWriter<TListOut>(out).Script(*this);
 }

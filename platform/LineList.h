@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "FileSystem.h"
 
 // The line rules of every text the program loads and saves: a text splits at CR LF, at a
@@ -29,9 +33,19 @@ void SaveLines(const std::string& fileName, const TLines& lines);
 using TLineViews = std::vector<std::string_view>;
 TLineViews SplitLineViews(std::string_view text);
 
-// The first CR or LF from p on, or end. Eight bytes at a time: a script line is short, so
-// the start-up of a library search per line would cost more than the search.
+// The first CR or LF from p on, or end. Sixteen or eight bytes at a time: a script line is
+// short, so the start-up of a library search per line would cost more than the search.
 inline const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+        p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
         while (end - p >= 8) {
