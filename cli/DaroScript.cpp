@@ -78,15 +78,23 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
               std::ostream& err) {
     TScript script;
     ReadFailure failure;
-    if (!ReadScript(fileName, script, failure)) {
+    std::size_t levels = 0;
+    if (!ReadScript(fileName, script, failure, &levels)) {
         Report(err, fileName, failure);
         return 1;
     }
-    // Written as it is made: the text is never held whole beside the model.
+    // The file checked whole, its levels are read again one at a time as they are written:
+    // neither the script nor its text is ever held whole. Only a file changed in between
+    // can fail now.
     if (!outName) {
-        script.WriteText([&](std::string_view piece) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        });
+        try {
+            script.WriteTextWithLevelsOf(fileName, [&](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
+        } catch (const EError& e) {
+            err << fileName << ": " << e.what() << '\n';
+            return 1;
+        }
         out.flush();
         if (!out) {
             err << "Nie można zapisać na standardowe wyjście\n";
@@ -95,7 +103,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
         return 0;
     }
     try {
-        script.SaveText(*outName);
+        script.SaveTextWithLevelsOf(fileName, *outName);
     } catch (const EError& e) {
         err << *outName << ": " << e.what() << '\n';
         return 1;

@@ -29,9 +29,9 @@ void* NewBytes(std::size_t size) {
 
 void DeleteBytes(void* bytes, std::size_t size) noexcept {
     if (size < LargestBlock)
-        ::operator delete(bytes, size);
+        ::operator delete(bytes);
     else
-        ::operator delete(bytes, size, std::align_val_t{LargestBlock});
+        ::operator delete(bytes, std::align_val_t{LargestBlock});
 }
 
 }  // namespace

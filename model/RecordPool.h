@@ -71,7 +71,7 @@ private:
 #ifdef DARO_RECORD_POOL_OFF
 #define DARO_POOLED_RECORD(T)                                                                \
     void* T::operator new(std::size_t size) { return ::operator new(size); }                \
-    void T::operator delete(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+    void T::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 #else
 #define DARO_POOLED_RECORD(T)                                                                \
     namespace {                                                                              \
@@ -87,6 +87,6 @@ private:
         if (size == sizeof(T))                                                               \
             PoolOf##T().Give(p);                                                             \
         else                                                                                 \
-            ::operator delete(p, size);                                                      \
+            ::operator delete(p);                                                            \
     }
 #endif

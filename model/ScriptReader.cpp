@@ -153,8 +153,10 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
 // its own part only, since an earlier part's fault is the one raised.
 class TScriptLines {
 public:
-    // A reader that counts the levels keeps none: each goes as soon as it is complete.
-    explicit TScriptLines(bool keepLevels = true) : keepLevels_(keepLevels) {}
+    // Without keepLevels, each level is handed to `level` (when given) as soon as it is
+    // complete and then dropped.
+    explicit TScriptLines(bool keepLevels = true, const TScript::TLevelOut* level = nullptr)
+        : keepLevels_(keepLevels), levelOut_(level) {}
 
     void Line(std::string_view line) {
         ++lineNo_;
@@ -229,10 +231,13 @@ private:
 
     void EndLevel() {
         if (!current_) return;
-        if (keepLevels_)
+        if (keepLevels_) {
             levels_.push_back(std::move(current_));
-        else
-            ++dropped_, current_.reset();
+            return;
+        }
+        if (levelOut_ && *levelOut_) (*levelOut_)(*current_);
+        ++dropped_;
+        current_.reset();
     }
 
     void ApplyProfile(TScript& script) const {
@@ -273,6 +278,7 @@ private:
     }
 
     bool keepLevels_ = true;
+    const TScript::TLevelOut* levelOut_ = nullptr;
     int lineNo_ = 0;
     TProfileReader profile_;
     Part languages_part_ = Part::Before;
@@ -332,14 +338,15 @@ namespace {
 // The same work as ReadFromText, on the file's lines as they are read: the file is never
 // held whole. A file that cannot be read gives no lines: the profile defaults are still
 // set before its error is raised.
-std::size_t ReadFile(TScript& script, const std::string& fileName, bool keepLevels) {
-    TScriptLines lines(keepLevels);
+std::size_t ReadFile(TScript& script, const std::string& fileName, bool keepLevels,
+                     const TScript::TLevelOut* levelOut = nullptr) {
+    TScriptLines lines(keepLevels, levelOut);
     std::exception_ptr loadError;
     try {
         ForEachFileLine(fileName, [&](std::string_view line) { lines.Line(line); });
     } catch (const EError&) {
         loadError = std::current_exception();
-        lines = TScriptLines(keepLevels);
+        lines = TScriptLines(keepLevels, levelOut);
     }
     return lines.ApplyTo(script, loadError);
 }
@@ -348,6 +355,6 @@ std::size_t ReadFile(TScript& script, const std::string& fileName, bool keepLeve
 
 void TScript::ReadFromFile(const std::string& fileName) { ReadFile(*this, fileName, true); }
 
-std::size_t TScript::ReadCountingLevels(const std::string& fileName) {
-    return ReadFile(*this, fileName, false);
+std::size_t TScript::ReadCountingLevels(const std::string& fileName, const TLevelOut& level) {
+    return ReadFile(*this, fileName, false, &level);
 }

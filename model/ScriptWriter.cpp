@@ -31,9 +31,7 @@ private:
 // Lines into one text, CR LF after each, handed on whenever a piece is full.
 class TTextOut {
 public:
-    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {
-        text_.reserve(Piece + 4096);
-    }
+    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {}
     std::string& Begin(std::size_t) { return text_; }
     void End() {
         text_ += Eol;
@@ -187,6 +185,13 @@ public:
         for (const auto& level : s.Levels.Items) Level(*level);
     }
 
+    // The script and then the levels of the file, read one at a time.
+    void ScriptWithLevelsOf(const TScript& s, const std::string& levelsFile) {
+        Script(s);
+        TScript scratch;
+        scratch.ReadCountingLevels(levelsFile, [&](const TLevel& level) { Level(level); });
+    }
+
 private:
     std::string& KeyStart(std::string_view key, std::size_t valueSize) {
         std::string& line = out_.Begin(key.size() + 2 + valueSize);
@@ -226,4 +231,15 @@ void TScript::WriteText(const std::function<void(std::string_view)>& out) const 
 
 void TScript::SaveText(const std::string& fileName) const {
     ReplaceFileWith(fileName, [&](const TBytesOut& out) { WriteText(out); });
+}
+
+void TScript::WriteTextWithLevelsOf(const std::string& levelsFile,
+                                    const std::function<void(std::string_view)>& out) const {
+    TTextOut text(out);
+    TWriter<TTextOut>(text).ScriptWithLevelsOf(*this, levelsFile);
+    text.Flush();
+}
+
+void TScript::SaveTextWithLevelsOf(const std::string& levelsFile, const std::string& fileName) const {
+    ReplaceFileWith(fileName, [&](const TBytesOut& out) { WriteTextWithLevelsOf(levelsFile, out); });
 }

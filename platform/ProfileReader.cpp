@@ -11,7 +11,10 @@ std::string_view Trim(std::string_view s) {
 }
 
 void AppendUpper(std::string& out, std::string_view s) {
-    for (char c : s) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::size_t start = out.size();
+    out.append(s);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
 }
 
 std::string MapKey(std::string_view section, std::string_view key) {
