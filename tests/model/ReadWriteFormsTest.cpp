@@ -60,7 +60,7 @@ const std::string Messy =
     "[Title]\nLoadCamera=1.5,2,3,4,5,6,7\nLevel=data\\title,3\n[level]\nname=Zamek\nKey=1,Klucz,abc\n"
     "Puzzle=2,Puzzle\nLoadCamera=1,2,3,4,5,6,7\nMIRROR=ABCDEFGHIJKLMN\n[Junk]\nName=Nobody\n[Level]\n"
     "Layer1=300,1,2,4\nPickup=3,Gun,\tx\rPuzzleCombo=1,2\r\nPuzzleCombo= 7,8,Half,of,it\n[Level]\n"
-    "Level=data\\x\r\n";
+    "Level=data\\x,5\r\n";
 
 // Lines that run across the pieces a file is read in, a CR LF split between two of them.
 std::string Large() {
