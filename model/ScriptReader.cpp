@@ -117,30 +117,30 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
         else if (EqualsUpper(key, "LEGEND"))
             level.Legend = value;
         else if (EqualsUpper(key, "LAYER1"))
-            level.Layer1 = ParseLayer(std::string(value));
+            level.Layer1 = ParseLayer(value);
         else if (EqualsUpper(key, "MIRROR"))
             level.Mirror = value;
         break;
     case 7:
-        if (EqualsUpper(key, "HORIZON")) level.Horizon = ParseFlag(std::string(value));
+        if (EqualsUpper(key, "HORIZON")) level.Horizon = ParseFlag(value);
         break;
     case 8:
-        if (EqualsUpper(key, "UVROTATE")) level.UVRotate = ParseFlag(std::string(value));
+        if (EqualsUpper(key, "UVROTATE")) level.UVRotate = ParseFlag(value);
         break;
     case 9:
         if (EqualsUpper(key, "LIGHTNING"))
-            level.Lightning = ParseFlag(std::string(value));
+            level.Lightning = ParseFlag(value);
         else if (EqualsUpper(key, "YOUNGLARA"))
-            level.YoungLara = ParseFlag(std::string(value));
+            level.YoungLara = ParseFlag(value);
         break;
     case 10:
-        if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(std::string(value));
+        if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(value);
         break;
     case 11:
         if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3));
         break;
     case 13:
-        if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(std::string(value));
+        if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(value);
         break;
     default:
         break;
