@@ -158,19 +158,22 @@ void RegisterAll() {
 }
 
 // The console report, followed by the goals' ratios of the medians and of the fastest runs
-// (of the single runs when there are no repetitions), for every shape.
+// (of the single runs when there are no repetitions), for every shape; the goals are set
+// on wall time, and the ratio of the CPU times is shown beside it: on a busy machine the
+// steadier figure for work that does not wait for the disk.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             const std::string name = run.run_name.function_name;
-            const double t = run.GetAdjustedRealTime();
+            const double t = run.GetAdjustedRealTime(), cpu = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Iteration) {
-                medians_[name] = t;
-                mins_[name] = t;
+                medians_[name] = mins_[name] = t;
+                cpuMedians_[name] = cpu;
             } else if (run.aggregate_name == "median") {
                 medians_[name] = t;
+                cpuMedians_[name] = cpu;
             } else if (run.aggregate_name == "min") {
                 mins_[name] = t;
             }
@@ -212,15 +215,17 @@ private:
         const double fastest = Sum(mins_, parts), fastestFloor = Sum(mins_, {floor});
         if (median < 0 || medianFloor <= 0 || fastest < 0 || fastestFloor <= 0) return;
         const double ratio = median / medianFloor;
+        const double cpu = Sum(cpuMedians_, parts) / Sum(cpuMedians_, {floor});
         char line[160];
-        std::snprintf(line, sizeof line, "  %-34s %6.2f (fastest %5.2f)%s\n", label, ratio,
-                      fastest / fastestFloor,
+        std::snprintf(line, sizeof line, "  %-34s %6.2f (fastest %5.2f, CPU %5.2f)%s\n", label,
+                      ratio, fastest / fastestFloor, cpu,
                       goal <= 0 ? "" : (ratio <= goal ? "  met" : "  MISSED"));
         out << line;
     }
 
     std::map<std::string, double> medians_;
     std::map<std::string, double> mins_;
+    std::map<std::string, double> cpuMedians_;
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 // machine's speed drifts; `wc -l FILE` for scale. The peak resident memory of normalise is
 // set against that of a process that does nothing (`true`, which shows the floor of this
 // way of measuring) and the file's size.
-// Usage: script_process_bench [ROUNDS] (default 7; medians are reported).
+// Usage: script_process_bench [ROUNDS] (default 7; medians are reported). DARO_SCRIPT names
+// another daro-script to measure, an older build for one.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -109,8 +110,10 @@ int main(int argc, char** argv) {
     }
     const std::size_t bytes = static_cast<std::size_t>(std::filesystem::file_size(script));
 
-    const std::vector<std::string> normalise{DARO_SCRIPT_EXE, "normalise", script, out},
-        check{DARO_SCRIPT_EXE, "check", script}, cp{"cp", script, copy}, wc{"wc", "-l", script},
+    const char* other = std::getenv("DARO_SCRIPT");
+    const std::string daro = other && *other ? other : DARO_SCRIPT_EXE;
+    const std::vector<std::string> normalise{daro, "normalise", script, out},
+        check{daro, "check", script}, cp{"cp", script, copy}, wc{"wc", "-l", script},
         bare{"true"};
     Series n, c, cpN, cpC, w, t;
     for (int round = -1; round < rounds; ++round) {  // the first round warms the caches
