@@ -31,20 +31,17 @@ struct ReadFailure {
     int line = 0;
 };
 
-// Reads the file as the editor's Read command does; returns the failure, if any. With
-// `levelCount`, the levels are only counted there, not kept.
+// Reads the file as the editor's Read command does; returns the failure, if any. The
+// levels are only counted, not kept: neither command needs them held.
 bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure,
-                std::size_t* levelCount = nullptr) {
+                std::size_t& levels) {
     try {
         if (!IsScriptFile(fileName)) {
             failure.message = "Nieprawidłowy plik skryptu !";
             return false;
         }
         script.Reset();
-        if (levelCount)
-            *levelCount = script.ReadCountingLevels(fileName);
-        else
-            script.ReadFromFile(fileName);
+        levels = script.ReadCountingLevels(fileName);
         return true;
     } catch (const EConvertError& e) {
         failure = {Cp1250ToUtf8(e.what()), e.Line()};
@@ -64,7 +61,7 @@ int Check(const std::string& fileName, std::ostream& out, std::ostream& err) {
     TScript script;
     ReadFailure failure;
     std::size_t levels = 0;
-    if (!ReadScript(fileName, script, failure, &levels)) {
+    if (!ReadScript(fileName, script, failure, levels)) {
         Report(err, fileName, failure);
         return 1;
     }
@@ -79,7 +76,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
     TScript script;
     ReadFailure failure;
     std::size_t levels = 0;
-    if (!ReadScript(fileName, script, failure, &levels)) {
+    if (!ReadScript(fileName, script, failure, levels)) {
         Report(err, fileName, failure);
         return 1;
     }
