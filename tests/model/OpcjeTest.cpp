@@ -243,16 +243,20 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
     for (int i = 0; i < 5; ++i) {
         o.ScriptDir = std::string(static_cast<std::size_t>(i * 50), 'q');
         o.Save();
+#ifndef _WIN32
+        // After the first save only: the file system may hand the freed number of the old
+        // file to a later one.
+        if (i == 0) {
+            struct stat after {};
+            ASSERT_EQ(::stat(file.c_str(), &after), 0);
+            EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced by a new file";
+        }
+#endif
     }
     EXPECT_EQ(TempDir::Read(file), Record("") + Record("") + Record(std::string(200, 'q')));
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"opcje.dat", "other.txt"}));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-#ifndef _WIN32
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced by a new file";
-#endif
 }
 
 TEST(Opcje, FailedSaveLeavesTheOldEntryWholeAndNoTemporaryFile) {
