@@ -55,7 +55,9 @@ void Item(std::string& out, std::string_view key, std::string_view name, std::si
 
 }  // namespace
 
-std::string GenerateScriptText(std::size_t levels) { return GenerateScriptText({"", levels, 4, 0, false}); }
+std::string GenerateScriptText(std::size_t levels) {
+    return GenerateScriptText({"", levels, 4, 0, false});
+}
 
 std::string GenerateScriptText(const TScriptShape& shape) {
     const std::size_t levels = shape.levels;
@@ -148,10 +150,14 @@ std::string GenerateScriptText(const TScriptShape& shape) {
         Number(out, static_cast<long long>(i % 40));
         out += Eol;
         const int items = shape.itemsPerKind;
-        for (int n = 0; n < items; ++n) Item(out, "Puzzle", "Golden idol of the sun", padding, i, n, false);
-        for (int n = 0; n < items; ++n) Item(out, "Key", "Rusty key of the gate", padding, i, n, false);
-        for (int n = 0; n < items; ++n) Item(out, "Pickup", "Broken shield piece", padding, i, n, false);
-        for (int n = 0; n < items; ++n) Item(out, "PuzzleCombo", "Half of the star", padding, i, n, true);
+        for (int n = 0; n < items; ++n)
+            Item(out, "Puzzle", "Golden idol of the sun", padding, i, n, false);
+        for (int n = 0; n < items; ++n)
+            Item(out, "Key", "Rusty key of the gate", padding, i, n, false);
+        for (int n = 0; n < items; ++n)
+            Item(out, "Pickup", "Broken shield piece", padding, i, n, false);
+        for (int n = 0; n < items; ++n)
+            Item(out, "PuzzleCombo", "Half of the star", padding, i, n, true);
         Key(out, "Level");
         out += "data\\level";
         Number(out, static_cast<long long>(i));

@@ -16,9 +16,9 @@ constexpr std::size_t BenchLevels = 5000;
 struct TScriptShape {
     const char* name;
     std::size_t levels;
-    int itemsPerKind;    // of each of the four kinds
-    std::size_t padding; // extra characters in every name, legend and item name
-    bool bare;           // levels of a name and a file only
+    int itemsPerKind;     // of each of the four kinds
+    std::size_t padding;  // extra characters in every name, legend and item name
+    bool bare;            // levels of a name and a file only
 };
 inline constexpr TScriptShape ScriptShapes[] = {
     {"standard", BenchLevels, 4, 0, false},

@@ -136,14 +136,22 @@ void Write(benchmark::State& state, const Fixture* f) {
     SetBytes(state, f->joined.size());
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Min(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 void RegisterAll() {
     using Body = void (*)(benchmark::State&, const Fixture*);
     const std::pair<const char*, Body> bodies[] = {
-        {"Floor", Floor},         {"LoadLines", LoadLinesFloor},     {"Read", Read},
-        {"Check", Check},         {"BuildText", BuildText},          {"SaveLines", SaveLinesOnly},
-        {"BuildAndSave", BuildAndSave}, {"SaveText", SaveText},     {"Write", Write},
+        {"Floor", Floor},
+        {"LoadLines", LoadLinesFloor},
+        {"Read", Read},
+        {"Check", Check},
+        {"BuildText", BuildText},
+        {"SaveLines", SaveLinesOnly},
+        {"BuildAndSave", BuildAndSave},
+        {"SaveText", SaveText},
+        {"Write", Write},
     };
     for (const auto& f : fixtures)
         for (const auto& [name, body] : bodies) {
@@ -234,7 +242,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TempFolder folder;
-    for (const auto& shape : ScriptShapes) fixtures.push_back(std::make_unique<Fixture>(folder, shape));
+    for (const auto& shape : ScriptShapes)
+        fixtures.push_back(std::make_unique<Fixture>(folder, shape));
     RegisterAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

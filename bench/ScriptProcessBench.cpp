@@ -6,9 +6,9 @@
 // way of measuring) and the file's size.
 // Usage: script_process_bench [ROUNDS] (default 7; medians are reported). DARO_SCRIPT names
 // another daro-script to measure, an older build for one.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +30,9 @@ struct Sample {
     long peakKb = 0;
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 // Runs the command to its end, its output thrown away.
 Sample Run(const std::vector<std::string>& command) {
@@ -113,12 +115,11 @@ int main(int argc, char** argv) {
     const char* other = std::getenv("DARO_SCRIPT");
     const std::string daro = other && *other ? other : DARO_SCRIPT_EXE;
     const std::vector<std::string> normalise{daro, "normalise", script, out},
-        check{daro, "check", script}, cp{"cp", script, copy}, wc{"wc", "-l", script},
-        bare{"true"};
+        check{daro, "check", script}, cp{"cp", script, copy}, wc{"wc", "-l", script}, bare{"true"};
     Series n, c, cpN, cpC, w, t;
     for (int round = -1; round < rounds; ++round) {  // the first round warms the caches
-        const Sample sn = Run(normalise), s1 = Run(cp), sc = Run(check), s2 = Run(cp),
-                     sw = Run(wc), st = Run(bare);
+        const Sample sn = Run(normalise), s1 = Run(cp), sc = Run(check), s2 = Run(cp), sw = Run(wc),
+                     st = Run(bare);
         if (round < 0) continue;
         n.Add(sn), cpN.Add(s1), c.Add(sc), cpC.Add(s2), w.Add(sw), t.Add(st);
     }
@@ -126,8 +127,8 @@ int main(int argc, char** argv) {
     const double fileKb = static_cast<double>(bytes) / 1024;
     std::printf("Script: %zu levels, %zu bytes; %d rounds, medians\n", BenchLevels, bytes, rounds);
     const auto row = [](const char* name, const Series& s) {
-        std::printf("  %-28s wall %7.1f ms  cpu %7.1f ms  peak %7.0f kB\n", name, Median(s.wall) * 1e3,
-                    Median(s.cpu) * 1e3, Median(s.peak));
+        std::printf("  %-28s wall %7.1f ms  cpu %7.1f ms  peak %7.0f kB\n", name,
+                    Median(s.wall) * 1e3, Median(s.cpu) * 1e3, Median(s.peak));
     };
     row("daro-script normalise", n);
     row("daro-script check", c);
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < c.wall.size(); ++i) wallWc.push_back(c.wall[i] / w.wall[i]);
     std::printf("%-34s wall %6.2f\n", "check / wc -l", Median(wallWc));
     const double growth = Median(n.peak) - Median(t.peak);
-    std::printf("%-34s %.0f kB = %.2f x the file (goal < 3: %s)\n", "normalise's peak beyond true's",
-                growth, growth / fileKb, growth / fileKb < 3 ? "met" : "MISSED");
+    std::printf("%-34s %.0f kB = %.2f x the file (goal < 3: %s)\n",
+                "normalise's peak beyond true's", growth, growth / fileKb,
+                growth / fileKb < 3 ? "met" : "MISSED");
     return 0;
 }

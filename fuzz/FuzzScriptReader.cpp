@@ -35,8 +35,8 @@ void SplitInPiecesAsWhole(std::string_view text) {
     };
     TLineSplitter splitter;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t n = std::min<std::size_t>(1 + static_cast<unsigned char>(text[at]) % 16,
-                                                    text.size() - at);
+        const std::size_t n =
+            std::min<std::size_t>(1 + static_cast<unsigned char>(text[at]) % 16, text.size() - at);
         splitter.Feed(text.substr(at, n), compare);
         at += n;
     }

@@ -136,7 +136,8 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     // built on the stack.
     char shortForm[64];
     std::string longForm;
-    char* const form = s.size() <= sizeof shortForm ? shortForm : (longForm.resize(s.size()), longForm.data());
+    char* const form =
+        s.size() <= sizeof shortForm ? shortForm : (longForm.resize(s.size()), longForm.data());
     char* out = form;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
@@ -206,8 +207,6 @@ std::string UpperText(std::string_view text) {
     return out;
 }
 
-
-
 std::string FlagText(bool flag) { return flag ? "ENABLED" : "DISABLED"; }
 
 namespace {
@@ -233,7 +232,9 @@ std::string_view WithoutLeading(char c, std::string_view text) {
 
 }  // namespace
 
-bool ParseFlag(std::string_view text) { return WithoutLeading(' ', text) == "ENABLED"; }
+bool ParseFlag(std::string_view text) {
+    return WithoutLeading(' ', text) == "ENABLED";
+}
 
 TCamera ParseCamera(std::string_view text, char decimalSeparator) {
     const auto f = Fields<7>(WithoutLeading(' ', text), ',');

@@ -20,7 +20,7 @@ constexpr std::size_t LargestBlock = std::size_t{2} << 20;
 
 void* NewBytes(std::size_t size) {
     if (size < LargestBlock) return ::operator new(size);
-    void* bytes = ::operator new(size, std::align_val_t{LargestBlock});
+    void* bytes = ::operator new (size, std::align_val_t{LargestBlock});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     madvise(bytes, size, MADV_HUGEPAGE);  // a hint: without it the block is still whole
 #endif
@@ -31,7 +31,7 @@ void DeleteBytes(void* bytes, std::size_t size) noexcept {
     if (size < LargestBlock)
         ::operator delete(bytes);
     else
-        ::operator delete(bytes, std::align_val_t{LargestBlock});
+        ::operator delete (bytes, std::align_val_t{LargestBlock});
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ void TRecordPool::Give(void* record) noexcept {
 
 void TRecordPool::NewBlock() {
     // Each block doubles the pool, so a small script costs one small block.
-    const std::size_t size = blocks_.empty() ? FirstBlock : std::min(blocks_.back().size * 2, LargestBlock);
+    const std::size_t size =
+        blocks_.empty() ? FirstBlock : std::min(blocks_.back().size * 2, LargestBlock);
     blocks_.reserve(blocks_.size() + 1);
     void* bytes = NewBytes(size);
     blocks_.push_back({bytes, size});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <thread>
 #include <vector>
 
@@ -69,24 +69,28 @@ private:
 #endif
 
 #ifdef DARO_RECORD_POOL_OFF
-#define DARO_POOLED_RECORD(T)                                                                \
-    void* T::operator new(std::size_t size) { return ::operator new(size); }                \
-    void T::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#define DARO_POOLED_RECORD(T)                                \
+    void* T::operator new(std::size_t size) {                \
+        return ::operator new(size);                         \
+    }                                                        \
+    void T::operator delete(void* p, std::size_t) noexcept { \
+        ::operator delete(p);                                \
+    }
 #else
-#define DARO_POOLED_RECORD(T)                                                                \
-    namespace {                                                                              \
-    TRecordPool& PoolOf##T() {                                                               \
-        static auto* pool = new TRecordPool(sizeof(T)); /* outlives every record */         \
-        return *pool;                                                                        \
-    }                                                                                        \
-    }                                                                                        \
-    void* T::operator new(std::size_t size) {                                                \
-        return size == sizeof(T) ? PoolOf##T().Take() : ::operator new(size);               \
-    }                                                                                        \
-    void T::operator delete(void* p, std::size_t size) noexcept {                           \
-        if (size == sizeof(T))                                                               \
-            PoolOf##T().Give(p);                                                             \
-        else                                                                                 \
-            ::operator delete(p);                                                            \
+#define DARO_POOLED_RECORD(T)                                                       \
+    namespace {                                                                     \
+    TRecordPool& PoolOf##T() {                                                      \
+        static auto* pool = new TRecordPool(sizeof(T)); /* outlives every record */ \
+        return *pool;                                                               \
+    }                                                                               \
+    }                                                                               \
+    void* T::operator new(std::size_t size) {                                       \
+        return size == sizeof(T) ? PoolOf##T().Take() : ::operator new(size);       \
+    }                                                                               \
+    void T::operator delete(void* p, std::size_t size) noexcept {                   \
+        if (size == sizeof(T))                                                      \
+            PoolOf##T().Give(p);                                                    \
+        else                                                                        \
+            ::operator delete(p);                                                   \
     }
 #endif

@@ -97,53 +97,53 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
 // is most of a script, and most of its lines are items.
 void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
     switch (key.size()) {
-    case 3:
-        if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2));
-        break;
-    case 4:
-        if (EqualsUpper(key, "NAME")) level.Name = value;
-        break;
-    case 5:
-        if (EqualsUpper(key, "LEVEL")) {
-            level.FileName = value.substr(0, value.find(','));
-            level.Track = Low16(StrToInt(GetField(value, 2, ',')));
-        }
-        break;
-    case 6:
-        if (EqualsUpper(key, "PUZZLE"))
-            level.Puzzles.Add(NewItem(value, 2));
-        else if (EqualsUpper(key, "PICKUP"))
-            level.Pickups.Add(NewItem(value, 2));
-        else if (EqualsUpper(key, "LEGEND"))
-            level.Legend = value;
-        else if (EqualsUpper(key, "LAYER1"))
-            level.Layer1 = ParseLayer(value);
-        else if (EqualsUpper(key, "MIRROR"))
-            level.Mirror = value;
-        break;
-    case 7:
-        if (EqualsUpper(key, "HORIZON")) level.Horizon = ParseFlag(value);
-        break;
-    case 8:
-        if (EqualsUpper(key, "UVROTATE")) level.UVRotate = ParseFlag(value);
-        break;
-    case 9:
-        if (EqualsUpper(key, "LIGHTNING"))
-            level.Lightning = ParseFlag(value);
-        else if (EqualsUpper(key, "YOUNGLARA"))
-            level.YoungLara = ParseFlag(value);
-        break;
-    case 10:
-        if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(value);
-        break;
-    case 11:
-        if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3));
-        break;
-    case 13:
-        if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(value);
-        break;
-    default:
-        break;
+        case 3:
+            if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2));
+            break;
+        case 4:
+            if (EqualsUpper(key, "NAME")) level.Name = value;
+            break;
+        case 5:
+            if (EqualsUpper(key, "LEVEL")) {
+                level.FileName = value.substr(0, value.find(','));
+                level.Track = Low16(StrToInt(GetField(value, 2, ',')));
+            }
+            break;
+        case 6:
+            if (EqualsUpper(key, "PUZZLE"))
+                level.Puzzles.Add(NewItem(value, 2));
+            else if (EqualsUpper(key, "PICKUP"))
+                level.Pickups.Add(NewItem(value, 2));
+            else if (EqualsUpper(key, "LEGEND"))
+                level.Legend = value;
+            else if (EqualsUpper(key, "LAYER1"))
+                level.Layer1 = ParseLayer(value);
+            else if (EqualsUpper(key, "MIRROR"))
+                level.Mirror = value;
+            break;
+        case 7:
+            if (EqualsUpper(key, "HORIZON")) level.Horizon = ParseFlag(value);
+            break;
+        case 8:
+            if (EqualsUpper(key, "UVROTATE")) level.UVRotate = ParseFlag(value);
+            break;
+        case 9:
+            if (EqualsUpper(key, "LIGHTNING"))
+                level.Lightning = ParseFlag(value);
+            else if (EqualsUpper(key, "YOUNGLARA"))
+                level.YoungLara = ParseFlag(value);
+            break;
+        case 10:
+            if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(value);
+            break;
+        case 11:
+            if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3));
+            break;
+        case 13:
+            if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(value);
+            break;
+        default:
+            break;
     }
 }
 
@@ -266,8 +266,8 @@ private:
         script.InputTimeout = 18000;
 
         const auto title = [&](std::string_view key, std::string_view defaultValue) {
-            return profile.Find("Title", key).value_or(
-                TProfileReader::Value{std::string(defaultValue), 0});
+            return profile.Find("Title", key)
+                .value_or(TProfileReader::Value{std::string(defaultValue), 0});
         };
         const auto camera = title("LoadCamera", "49231,-1445,40383,47042,-346,41382,28");
         script.TitleCamera = AtLine(camera.line, [&] { return ParseCamera(camera.text); });
@@ -353,7 +353,9 @@ std::size_t ReadFile(TScript& script, const std::string& fileName, bool keepLeve
 
 }  // namespace
 
-void TScript::ReadFromFile(const std::string& fileName) { ReadFile(*this, fileName, true); }
+void TScript::ReadFromFile(const std::string& fileName) {
+    ReadFile(*this, fileName, true);
+}
 
 std::size_t TScript::ReadCountingLevels(const std::string& fileName, const TLevelOut& level) {
     return ReadFile(*this, fileName, false, &level);

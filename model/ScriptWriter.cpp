@@ -240,6 +240,8 @@ void TScript::WriteTextWithLevelsOf(const std::string& levelsFile,
     text.Flush();
 }
 
-void TScript::SaveTextWithLevelsOf(const std::string& levelsFile, const std::string& fileName) const {
-    ReplaceFileWith(fileName, [&](const TBytesOut& out) { WriteTextWithLevelsOf(levelsFile, out); });
+void TScript::SaveTextWithLevelsOf(const std::string& levelsFile,
+                                   const std::string& fileName) const {
+    ReplaceFileWith(fileName,
+                    [&](const TBytesOut& out) { WriteTextWithLevelsOf(levelsFile, out); });
 }

@@ -27,7 +27,8 @@ void ReplaceFile(const std::string& fileName, std::string_view bytes);
 // hands them, in order and in pieces, to the function it is given. When `write` throws,
 // the old file stays whole and the error passes on.
 using TBytesOut = std::function<void(std::string_view)>;
-void ReplaceFileWith(const std::string& fileName, const std::function<void(const TBytesOut&)>& write);
+void ReplaceFileWith(const std::string& fileName,
+                     const std::function<void(const TBytesOut&)>& write);
 
 // True when the existing file can be opened for reading and writing. A file marked
 // read-only counts as not openable for every user, as a read-only attribute does.

@@ -54,7 +54,8 @@ void TProfileReader::AddLine(std::string_view raw) {
     if (eq == std::string_view::npos) return;
     std::string_view value = Trim(line.substr(eq + 1));
     if (value.size() > MaxValue) value = value.substr(0, MaxValue);
-    values_.try_emplace(MapKey(section_, Trim(line.substr(0, eq))), Value{std::string(value), lineNo_});
+    values_.try_emplace(MapKey(section_, Trim(line.substr(0, eq))),
+                        Value{std::string(value), lineNo_});
 }
 
 std::optional<TProfileReader::Value> TProfileReader::Find(std::string_view section,

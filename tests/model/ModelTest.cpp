@@ -260,7 +260,8 @@ TEST(RecordPool, RecordsKeepTheirPlaceAndContentsWhileOthersComeAndGo) {
         }
         const TItem* kept = items[5].get();
         for (std::size_t n = items.size(); n-- > 6;)
-            if (static_cast<int>(n % 3) != round % 3) items.erase(items.begin() + static_cast<std::ptrdiff_t>(n));
+            if (static_cast<int>(n % 3) != round % 3)
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(n));
         if (round == 1) levels.clear();
         EXPECT_EQ(items[5].get(), kept);
         EXPECT_EQ(kept->Name, "item 5");

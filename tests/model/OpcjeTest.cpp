@@ -249,7 +249,8 @@ TEST(Opcje, SaveReplacesTheFileWholeAndLeavesNothingBehind) {
         if (i == 0) {
             struct stat after {};
             ASSERT_EQ(::stat(file.c_str(), &after), 0);
-            EXPECT_NE(after.st_ino, before.st_ino) << "written in place, not replaced by a new file";
+            EXPECT_NE(after.st_ino, before.st_ino)
+                << "written in place, not replaced by a new file";
         }
 #endif
     }

@@ -56,9 +56,12 @@ struct Case {
 
 const std::string Messy =
     "; a hand-made script\n[Options]\nDemoDisk=ENABLED\nAnyLevel=ENABLED\nLoadSave=DISABLED\n"
-    "[pcextensions]\nLevel = .RE4\n[Language]\n\nfile= 0,English.txt\n; comment\nFILE=\t1,Polski.TXT\n"
-    "[Title]\nLoadCamera=1.5,2,3,4,5,6,7\nLevel=data\\title,3\n[level]\nname=Zamek\nKey=1,Klucz,abc\n"
-    "Puzzle=2,Puzzle\nLoadCamera=1,2,3,4,5,6,7\nMIRROR=ABCDEFGHIJKLMN\n[Junk]\nName=Nobody\n[Level]\n"
+    "[pcextensions]\nLevel = .RE4\n[Language]\n\nfile= 0,English.txt\n; "
+    "comment\nFILE=\t1,Polski.TXT\n"
+    "[Title]\nLoadCamera=1.5,2,3,4,5,6,7\nLevel=data\\title,3\n[level]\nname=Zamek\nKey=1,Klucz,"
+    "abc\n"
+    "Puzzle=2,Puzzle\nLoadCamera=1,2,3,4,5,6,7\nMIRROR=ABCDEFGHIJKLMN\n[Junk]\nName=Nobody\n[Level]"
+    "\n"
     "Layer1=300,1,2,4\nPickup=3,Gun,\tx\rPuzzleCombo=1,2\r\nPuzzleCombo= 7,8,Half,of,it\n[Level]\n"
     "Level=data\\x,5\r\n";
 
@@ -66,7 +69,8 @@ const std::string Messy =
 std::string Large() {
     std::string text = "[Title]\r\n[Options]\r\n[Language]\r\nFile=0,a.txt\r\n";
     for (int n = 0; text.size() < 200000; ++n)
-        text += "[Level]\r\nName=" + std::string(n % 700, 'n') + "\rKey=1,k" + std::to_string(n) + ",d\n";
+        text += "[Level]\r\nName=" + std::string(n % 700, 'n') + "\rKey=1,k" + std::to_string(n) +
+                ",d\n";
     text.resize(65535);
     text += "\r\nLegend=after the split\r\n";
     return text;
@@ -144,12 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, Forms,
     ::testing::Values(
         Case{"Messy", Messy}, Case{"Empty", ""}, Case{"Large", Large()},
-        Case{"NulEndsTheText", "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nName=a\0\r\n[Level]\r\n"s},
+        Case{"NulEndsTheText",
+             "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nName=a\0\r\n[Level]\r\n"s},
         Case{"EndsInLoneCr", "[Level]\r\nName=x\r"},
         Case{"BadTitleCamera", "[Level]\nName=a\n[Title]\nLoadCamera=1,x\n[Language]\nFile=x,a\n"},
         Case{"BadTitleTrack", "[Title]\nLevel=t,zz\n[Level]\nName=a\n"},
-        Case{"BadLanguageNumberStopsTheLevels", "[Language]\nFile=1,a\nFile= q,b\n[Level]\nName=a\n"},
+        Case{"BadLanguageNumberStopsTheLevels",
+             "[Language]\nFile=1,a\nFile= q,b\n[Level]\nName=a\n"},
         Case{"BadItemAfterTwoLevels",
-             "[Level]\nName=a\n[Level]\nName=b\nKey=1,k\n[Level]\nName=c\nPuzzle=x,p\n[Level]\nName=d\n"},
+             "[Level]\nName=a\n[Level]\nName=b\nKey=1,k\n[Level]\nName=c\nPuzzle=x,p\n[Level]"
+             "\nName=d\n"},
         Case{"BadCameraInTheLastLevel", "[Level]\nName=a\n[Level]\nLoadCamera=1,2,3,4,5,6,x\n"}),
     [](const auto& info) { return info.param.name; });

@@ -298,11 +298,21 @@ TEST(ReplaceFile, LongValidFileNameCanBeSaved) {
 // Split at every place into two pieces, and into pieces of one to four bytes: the lines of
 // a file read in pieces are those of the whole text.
 TEST(LineSplitter, PiecesGiveTheLinesOfTheWholeText) {
-    const std::string texts[] = {
-        "", "a", "\r", "\n", "\r\n", "\n\r", "a\r\nb", "a\rb\nc\r\nd", "\r\r\n\n", "ab\r",
-        "line one\r\nline two\rthree\nfour\r\n", std::string("a\r\nb\0c\r\nd", 9), std::string("\0x", 2),
-        "a very long line, longer than sixteen bytes, without an end",
-        "sixteen bytes..\r\nthirty-two bytes, more or less..\r\n"};
+    const std::string texts[] = {"",
+                                 "a",
+                                 "\r",
+                                 "\n",
+                                 "\r\n",
+                                 "\n\r",
+                                 "a\r\nb",
+                                 "a\rb\nc\r\nd",
+                                 "\r\r\n\n",
+                                 "ab\r",
+                                 "line one\r\nline two\rthree\nfour\r\n",
+                                 std::string("a\r\nb\0c\r\nd", 9),
+                                 std::string("\0x", 2),
+                                 "a very long line, longer than sixteen bytes, without an end",
+                                 "sixteen bytes..\r\nthirty-two bytes, more or less..\r\n"};
     for (const auto& text : texts) {
         const TLines whole = SplitLines(text);
         const auto split = [&](const std::vector<std::size_t>& cuts) {
@@ -331,7 +341,8 @@ TEST(LineSplitter, PiecesGiveTheLinesOfTheWholeText) {
 TEST(ForEachFileLine, GivesTheLinesOfLoadLinesAndStopsAtANul) {
     TempDir dir;
     std::string text;
-    for (int n = 0; n < 20000; ++n) text += "line " + std::to_string(n) + (n % 3 ? "\r\n" : n % 2 ? "\r" : "\n");
+    for (int n = 0; n < 20000; ++n)
+        text += "line " + std::to_string(n) + (n % 3 ? "\r\n" : n % 2 ? "\r" : "\n");
     text += std::string("last\0hidden\r\n", 13);
     const auto path = dir.Write("big.txt", text);
     TLines lines;
