@@ -33,8 +33,8 @@ void Key(std::string& out, std::string_view key) {
     out += "=\t";
 }
 
-void Item(std::string& out, std::string_view key, std::string_view name, std::size_t level, int n,
-          bool combination) {
+void Item(std::string& out, std::string_view key, std::string_view name, std::size_t padding,
+          std::size_t level, int n, bool combination) {
     Key(out, key);
     Number(out, n + 1);
     out += ',';
@@ -43,6 +43,7 @@ void Item(std::string& out, std::string_view key, std::string_view name, std::si
         out += ',';
     }
     out += name;
+    out.append(padding, '-');
     out += ' ';
     Number(out, static_cast<long long>(level));
     out += '.';
@@ -55,8 +56,15 @@ void Item(std::string& out, std::string_view key, std::string_view name, std::si
 }  // namespace
 
 std::string GenerateScriptText(std::size_t levels) {
+    return GenerateScriptText({"", levels, 4, 0, false});
+}
+
+std::string GenerateScriptText(const TScriptShape& shape) {
+    const std::size_t levels = shape.levels;
+    const std::size_t padding = shape.padding;
     std::string out;
-    out.reserve(levels * 1100 + 2048);
+    out.reserve(levels * (1100 + padding * (2 + 4 * static_cast<std::size_t>(shape.itemsPerKind))) +
+                2048);
 
     Line(out, ";**************************************");
     Line(out, ";");
@@ -97,12 +105,26 @@ std::string GenerateScriptText(std::size_t levels) {
     for (std::size_t i = 1; i <= levels; ++i) {
         const double f = static_cast<double>(i);
         Line(out, "[Level]");
+        if (shape.bare) {
+            Key(out, "Name");
+            out += "Room ";
+            Number(out, static_cast<long long>(i));
+            out += Eol;
+            Key(out, "Level");
+            out += "data\\r";
+            Number(out, static_cast<long long>(i));
+            out += ",1";
+            out += Eol;
+            continue;
+        }
         Key(out, "Name");
         out += "The sunken temple of the western valley, part ";
+        out.append(padding, '.');
         Number(out, static_cast<long long>(i));
         out += Eol;
         Key(out, "Legend");
         out += "Deep under the sand the old gate opens again, chapter ";
+        out.append(padding, '.');
         Number(out, static_cast<long long>(i));
         out += Eol;
         Line(out, i % 2 ? "Horizon=\tENABLED" : "Horizon=\tDISABLED");
@@ -127,10 +149,15 @@ std::string GenerateScriptText(std::size_t levels) {
         out += ",128,255,";
         Number(out, static_cast<long long>(i % 40));
         out += Eol;
-        for (int n = 0; n < 4; ++n) Item(out, "Puzzle", "Golden idol of the sun", i, n, false);
-        for (int n = 0; n < 4; ++n) Item(out, "Key", "Rusty key of the gate", i, n, false);
-        for (int n = 0; n < 4; ++n) Item(out, "Pickup", "Broken shield piece", i, n, false);
-        for (int n = 0; n < 4; ++n) Item(out, "PuzzleCombo", "Half of the star", i, n, true);
+        const int items = shape.itemsPerKind;
+        for (int n = 0; n < items; ++n)
+            Item(out, "Puzzle", "Golden idol of the sun", padding, i, n, false);
+        for (int n = 0; n < items; ++n)
+            Item(out, "Key", "Rusty key of the gate", padding, i, n, false);
+        for (int n = 0; n < items; ++n)
+            Item(out, "Pickup", "Broken shield piece", padding, i, n, false);
+        for (int n = 0; n < items; ++n)
+            Item(out, "PuzzleCombo", "Half of the star", padding, i, n, true);
         Key(out, "Level");
         out += "data\\level";
         Number(out, static_cast<long long>(i));

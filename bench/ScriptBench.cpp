@@ -1,6 +1,8 @@
-// Reading and writing a large script, measured side by side in one run so that the ratios
-// to their floors hold on any machine: loading the lines alone is the floor of a read,
-// writing the same bytes is the floor of generating and saving.
+// Reading and writing large scripts, measured side by side in one run so that the ratios to
+// their floors hold on any machine. The floor of a read is reading the file's bytes and
+// finding every line end, with nothing made for a line; the floor of generating and saving
+// is writing the same bytes. Each figure is taken on four shapes of script of about the
+// same size (see GenerateScript.h), so that a gain on one shape is not a loss on another.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FileSystem.h"
 #include "GenerateScript.h"
@@ -16,18 +19,20 @@
 
 namespace {
 
-// Made once per process, before the first benchmark runs.
+// One shape's script and what the read and the writer make of it, made once per process
+// before the first benchmark runs.
 struct Fixture {
-    TempFolder folder;
-    std::string script = folder.File("big.txt");
-    std::string output = folder.File("out.txt");
+    std::string name;
+    std::string script;
+    std::string output;
     std::size_t bytes = 0;
     TScript model;       // what a read of the script gives
     TLines built;        // what BuildText makes of it
     std::string joined;  // the same lines joined, as SaveLines writes them
 
-    Fixture() {
-        const std::string text = GenerateScriptText(BenchLevels);
+    Fixture(const TempFolder& folder, const TScriptShape& shape)
+        : name(shape.name), script(folder.File(name + ".txt")), output(folder.File(name + ".out")) {
+        const std::string text = GenerateScriptText(shape);
         bytes = text.size();
         ReplaceFile(script, text);
         model.ReadFromFile(script);
@@ -36,38 +41,64 @@ struct Fixture {
     }
 };
 
-Fixture* fixture = nullptr;
+std::vector<std::unique_ptr<Fixture>> fixtures;
 
-void BM_LoadLines(benchmark::State& state) {
+void SetBytes(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// The true floor of a read: the file's bytes read and every line end found.
+void Floor(benchmark::State& state, const Fixture* f) {
     for (auto _ : state) {
-        TLines lines = LoadLines(fixture->script);
+        std::size_t lines = 0;
+        ForEachFileLine(f->script, [&](std::string_view) { ++lines; });
+        benchmark::DoNotOptimize(lines);
+    }
+    SetBytes(state, f->bytes);
+}
+
+// The floor the benchmarks used to take: a string for every line.
+void LoadLinesFloor(benchmark::State& state, const Fixture* f) {
+    for (auto _ : state) {
+        TLines lines = LoadLines(f->script);
         benchmark::DoNotOptimize(lines.data());
         state.PauseTiming();  // freeing the result is not part of loading it
         lines = TLines();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture->bytes));
+    SetBytes(state, f->bytes);
 }
 
-void BM_Read(benchmark::State& state) {
+// The editor's Read: the script check, then the read into a model.
+void Read(benchmark::State& state, const Fixture* f) {
     for (auto _ : state) {
         auto script = std::make_unique<TScript>();
-        if (!IsScriptFile(fixture->script)) state.SkipWithError("not a script");
-        script->ReadFromFile(fixture->script);
+        if (!IsScriptFile(f->script)) state.SkipWithError("not a script");
+        script->ReadFromFile(f->script);
         benchmark::DoNotOptimize(script.get());
         state.PauseTiming();
         script.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture->bytes));
+    SetBytes(state, f->bytes);
 }
 
-// Into a fresh list, as the command line and the editor's compile do; freeing the list
-// afterwards is not part of generating it.
-void BM_BuildText(benchmark::State& state) {
+// The command line's check: the same read, the levels counted and not kept.
+void Check(benchmark::State& state, const Fixture* f) {
+    for (auto _ : state) {
+        TScript script;
+        if (!IsScriptFile(f->script)) state.SkipWithError("not a script");
+        benchmark::DoNotOptimize(script.ReadCountingLevels(f->script));
+    }
+    SetBytes(state, f->bytes);
+}
+
+// Into a fresh list, as the editor's compile does; freeing the list afterwards is not part
+// of generating it.
+void BuildText(benchmark::State& state, const Fixture* f) {
     for (auto _ : state) {
         TLines lines;
-        fixture->model.BuildText(lines);
+        f->model.BuildText(lines);
         benchmark::DoNotOptimize(lines.data());
         state.PauseTiming();
         lines = TLines();
@@ -75,66 +106,82 @@ void BM_BuildText(benchmark::State& state) {
     }
 }
 
-void BM_JoinLines(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string text = JoinLines(fixture->built);
-        benchmark::DoNotOptimize(text.data());
-    }
+void SaveLinesOnly(benchmark::State& state, const Fixture* f) {
+    for (auto _ : state) SaveLines(f->output, f->built);
+    SetBytes(state, f->joined.size());
 }
 
-void BM_SaveLines(benchmark::State& state) {
-    for (auto _ : state) SaveLines(fixture->output, fixture->built);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture->joined.size()));
-}
-
-void BM_BuildAndSave(benchmark::State& state) {
+// BuildText and saving its lines.
+void BuildAndSave(benchmark::State& state, const Fixture* f) {
     for (auto _ : state) {
         TLines lines;
-        fixture->model.BuildText(lines);
-        SaveLines(fixture->output, lines);
+        f->model.BuildText(lines);
+        SaveLines(f->output, lines);
         state.PauseTiming();
         lines = TLines();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture->joined.size()));
+    SetBytes(state, f->joined.size());
 }
 
-void BM_ReplaceFile(benchmark::State& state) {
-    for (auto _ : state) ReplaceFile(fixture->output, fixture->joined);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture->joined.size()));
+// The text written as it is made, as the command line's normalise does.
+void SaveText(benchmark::State& state, const Fixture* f) {
+    for (auto _ : state) f->model.SaveText(f->output);
+    SetBytes(state, f->joined.size());
+}
+
+// The floor of a save: the same bytes written, flushed and renamed into place.
+void Write(benchmark::State& state, const Fixture* f) {
+    for (auto _ : state) ReplaceFile(f->output, f->joined);
+    SetBytes(state, f->joined.size());
 }
 
 double Min(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
 
-// Wall time throughout: a save waits for the disk, which CPU time would not show. The
-// fastest repetition is kept beside the median: on a busy machine it is the steadier figure.
-#define SCRIPT_BENCHMARK(f) \
-    BENCHMARK(f)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Min)
-
-SCRIPT_BENCHMARK(BM_LoadLines);
-SCRIPT_BENCHMARK(BM_Read);
-SCRIPT_BENCHMARK(BM_BuildText);
-SCRIPT_BENCHMARK(BM_JoinLines);
-SCRIPT_BENCHMARK(BM_SaveLines);
-SCRIPT_BENCHMARK(BM_BuildAndSave);
-SCRIPT_BENCHMARK(BM_ReplaceFile);
+void RegisterAll() {
+    using Body = void (*)(benchmark::State&, const Fixture*);
+    const std::pair<const char*, Body> bodies[] = {
+        {"Floor", Floor},
+        {"LoadLines", LoadLinesFloor},
+        {"Read", Read},
+        {"Check", Check},
+        {"BuildText", BuildText},
+        {"SaveLines", SaveLinesOnly},
+        {"BuildAndSave", BuildAndSave},
+        {"SaveText", SaveText},
+        {"Write", Write},
+    };
+    for (const auto& f : fixtures)
+        for (const auto& [name, body] : bodies) {
+            // Wall time throughout: a save waits for the disk, which CPU time would not show.
+            // The fastest repetition is kept beside the median: on a busy machine it is the
+            // steadier figure.
+            benchmark::RegisterBenchmark((std::string(name) + "/" + f->name).c_str(), body, f.get())
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->ComputeStatistics("min", Min);
+        }
+}
 
 // The console report, followed by the goals' ratios of the medians and of the fastest runs
-// (of the single runs when there are no repetitions).
+// (of the single runs when there are no repetitions), for every shape; the goals are set
+// on wall time, and the ratio of the CPU times is shown beside it: on a busy machine the
+// steadier figure for work that does not wait for the disk.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             const std::string name = run.run_name.function_name;
-            const double t = run.GetAdjustedRealTime();
+            const double t = run.GetAdjustedRealTime(), cpu = run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Iteration) {
-                medians_[name] = t;
-                mins_[name] = t;
+                medians_[name] = mins_[name] = t;
+                cpuMedians_[name] = cpu;
             } else if (run.aggregate_name == "median") {
                 medians_[name] = t;
+                cpuMedians_[name] = cpu;
             } else if (run.aggregate_name == "min") {
                 mins_[name] = t;
             }
@@ -144,17 +191,23 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto& out = GetOutputStream();
-        out << "\nScript: " << BenchLevels << " levels, " << fixture->bytes << " bytes\n";
-        Ratio(out, "read / floor (goal <= 4)", "BM_Read", "BM_LoadLines", 4);
-        Ratio(out, "build + save / write (goal <= 3)", "BM_BuildAndSave", "BM_ReplaceFile", 3);
-        Ratio(out, "(build + save separately) / write", {"BM_BuildText", "BM_SaveLines"},
-              "BM_ReplaceFile", 3);
-        Ratio(out, "save lines / write", "BM_SaveLines", "BM_ReplaceFile", 0);
+        for (const auto& f : fixtures) {
+            const std::string s = "/" + f->name;
+            out << "\nScript " << f->name << ": " << f->model.Levels.Items.Count() << " levels, "
+                << f->bytes << " bytes\n";
+            Ratio(out, "read / floor (goal <= 3)", {"Read" + s}, "Floor" + s, 3);
+            Ratio(out, "check's read / floor", {"Check" + s}, "Floor" + s, 0);
+            Ratio(out, "load lines / floor", {"LoadLines" + s}, "Floor" + s, 0);
+            Ratio(out, "build + save / write (goal <= 2)", {"BuildAndSave" + s}, "Write" + s, 2);
+            Ratio(out, "(build, save separately) / write", {"BuildText" + s, "SaveLines" + s},
+                  "Write" + s, 0);
+            Ratio(out, "text written as made / write", {"SaveText" + s}, "Write" + s, 2);
+        }
     }
 
 private:
     static double Sum(const std::map<std::string, double>& times,
-                      std::initializer_list<std::string> names) {
+                      const std::vector<std::string>& names) {
         double t = 0;
         for (const auto& name : names) {
             const auto it = times.find(name);
@@ -164,25 +217,23 @@ private:
         return t;
     }
 
-    void Ratio(std::ostream& out, const char* label, std::initializer_list<std::string> parts,
+    void Ratio(std::ostream& out, const char* label, const std::vector<std::string>& parts,
                const std::string& floor, double goal) const {
         const double median = Sum(medians_, parts), medianFloor = Sum(medians_, {floor});
         const double fastest = Sum(mins_, parts), fastestFloor = Sum(mins_, {floor});
         if (median < 0 || medianFloor <= 0 || fastest < 0 || fastestFloor <= 0) return;
         const double ratio = median / medianFloor;
+        const double cpu = Sum(cpuMedians_, parts) / Sum(cpuMedians_, {floor});
         char line[160];
-        std::snprintf(line, sizeof line, "%-36s %6.2f (fastest %5.2f)%s\n", label, ratio,
-                      fastest / fastestFloor,
+        std::snprintf(line, sizeof line, "  %-34s %6.2f (fastest %5.2f, CPU %5.2f)%s\n", label,
+                      ratio, fastest / fastestFloor, cpu,
                       goal <= 0 ? "" : (ratio <= goal ? "  met" : "  MISSED"));
         out << line;
-    }
-    void Ratio(std::ostream& out, const char* label, const std::string& part,
-               const std::string& floor, double goal) const {
-        Ratio(out, label, {part}, floor, goal);
     }
 
     std::map<std::string, double> medians_;
     std::map<std::string, double> mins_;
+    std::map<std::string, double> cpuMedians_;
 };
 
 }  // namespace
@@ -190,11 +241,13 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Fixture f;
-    fixture = &f;
+    TempFolder folder;
+    for (const auto& shape : ScriptShapes)
+        fixtures.push_back(std::make_unique<Fixture>(folder, shape));
+    RegisterAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    fixture = nullptr;
+    fixtures.clear();
     return 0;
 }

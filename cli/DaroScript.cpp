@@ -4,7 +4,6 @@
 
 #include "Errors.h"
 #include "FileSystem.h"
-#include "LineList.h"
 #include "TScript.h"
 
 namespace {
@@ -36,15 +35,17 @@ struct ReadFailure {
     int line = 0;
 };
 
-// Reads the file as the editor's Read command does; returns the failure, if any.
-bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure) {
+// Reads the file as the editor's Read command does; returns the failure, if any. The
+// levels are only counted, not kept: neither command needs them held.
+bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure,
+                std::size_t& levels) {
     try {
         if (!IsScriptFile(fileName)) {
             failure.message = "Nieprawidłowy plik skryptu !";
             return false;
         }
         script.Reset();
-        script.ReadFromFile(fileName);
+        levels = script.ReadCountingLevels(fileName);
         return true;
     } catch (const EConvertError& e) {
         failure = {Cp1250ToUtf8(e.what()), e.Line()};
@@ -63,12 +64,13 @@ void Report(std::ostream& err, const std::string& fileName, const ReadFailure& f
 int Check(const std::string& fileName, std::ostream& out, std::ostream& err) {
     TScript script;
     ReadFailure failure;
-    if (!ReadScript(fileName, script, failure)) {
+    std::size_t levels = 0;
+    if (!ReadScript(fileName, script, failure, levels)) {
         Report(err, fileName, failure);
         return 1;
     }
     out << FileNameText(fileName) << ": skrypt poprawny, "
-        << Counted(script.Levels.Items.Count(), "plansza", "plansze", "plansz") << ", "
+        << Counted(levels, "plansza", "plansze", "plansz") << ", "
         << Counted(script.Languages.Items.Count(), "język", "języki", "języków") << '\n';
     return 0;
 }
@@ -77,14 +79,26 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
               std::ostream& err) {
     TScript script;
     ReadFailure failure;
-    if (!ReadScript(fileName, script, failure)) {
+    std::size_t levels = 0;
+    if (!ReadScript(fileName, script, failure, levels)) {
         Report(err, fileName, failure);
         return 1;
     }
-    TLines lines;
-    script.BuildText(lines);
+    // The file checked whole, its levels are read again one at a time as they are written:
+    // neither the script nor its text is ever held whole. Only a file changed in between
+    // can fail now.
     if (!outName) {
-        out << JoinLines(lines);
+        try {
+            script.WriteTextWithLevelsOf(fileName, [&](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
+        } catch (const EConvertError& e) {
+            Report(err, fileName, {Cp1250ToUtf8(e.what()), e.Line()});
+            return 1;
+        } catch (const EError& e) {
+            Report(err, fileName, {FileNameText(e.what()), e.Line()});
+            return 1;
+        }
         out.flush();
         if (!out) {
             err << "Nie można zapisać na standardowe wyjście\n";
@@ -93,7 +107,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
         return 0;
     }
     try {
-        SaveLines(*outName, lines);
+        script.SaveTextWithLevelsOf(fileName, *outName);
     } catch (const EError& e) {
         err << FileNameText(*outName) << ": " << FileNameText(e.what()) << '\n';
         return 1;

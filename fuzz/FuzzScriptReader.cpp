@@ -1,14 +1,16 @@
-// Arbitrary bytes through the script check, the reader and the writer. The system's own
-// errors (EError and its kinds) are expected answers to bad input; anything else that
-// escapes, and every crash, leak or undefined behaviour, is a fault.
-#include <unistd.h>
-
+// Arbitrary bytes through the script check, the reader and the writer, all in memory. The
+// system's own errors (EError and its kinds) are expected answers to bad input; anything
+// else that escapes, and every crash, leak or undefined behaviour, is a fault. So is any
+// disagreement between the two forms of the same work: the lines of the text in pieces (as
+// a file is read) and whole, the writer's list of lines and its streamed text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Errors.h"
 #include "LineList.h"
@@ -16,65 +18,60 @@
 
 namespace {
 
-// One file per process, created on the first input and overwritten by every later one.
-class InputFile {
-public:
-    InputFile() {
-        std::string pattern =
-            std::filesystem::temp_directory_path().string() + "/fuzz-script-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) {
-            std::perror("mkstemp");
-            std::abort();
-        }
-        close(fd);
-        path_ = pattern;
-    }
-    ~InputFile() { std::remove(path_.c_str()); }
+void Require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fault: %s\n", what);
+    std::abort();
+}
 
-    const std::string& Write(const std::uint8_t* data, std::size_t size) {
-        std::FILE* f = std::fopen(path_.c_str(), "wb");
-        if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {
-            std::perror(path_.c_str());
-            std::abort();
-        }
-        return path_;
+// The text fed in pieces of 1 to 16 bytes, their sizes taken from the text itself.
+void SplitInPiecesAsWhole(std::string_view text) {
+    std::vector<std::string_view> whole;
+    ForEachLine(text, [&](std::string_view line) { whole.push_back(line); });
+    std::size_t next = 0;
+    const auto compare = [&](std::string_view line) {
+        Require(next < whole.size() && line == whole[next], "a line of the pieces differs");
+        ++next;
+    };
+    TLineSplitter splitter;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t n =
+            std::min<std::size_t>(1 + static_cast<unsigned char>(text[at]) % 16, text.size() - at);
+        splitter.Feed(text.substr(at, n), compare);
+        at += n;
     }
-
-private:
-    std::string path_;
-};
+    splitter.Finish(compare);
+    Require(next == whole.size(), "the pieces give fewer lines than the whole text");
+}
 
 // Reads as the editor does, then writes out whatever the model came to hold: a read that
 // fails half way leaves a model the editor goes on showing and saving.
-void ReadAndBuild(TScript& script, const std::string& path) {
+void ReadAndBuild(TScript& script, std::string_view text) {
     try {
-        script.ReadFromFile(path);
+        script.ReadFromText(text);
     } catch (const EError&) {
     }
     TLines lines;
     script.BuildText(lines);
+    std::string streamed;
+    script.WriteText([&](std::string_view piece) { streamed += piece; });
+    Require(streamed == JoinLines(lines), "the streamed text differs from the joined lines");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static InputFile input;
-    const std::string& path = input.Write(data, size);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    SplitInPiecesAsWhole(text);
 
-    bool isScript = false;
-    try {
-        isScript = IsScriptFile(path);
-    } catch (const EError&) {
-    }
-
+    const bool isScript = IsScriptText(text);
     TScript script;
-    ReadAndBuild(script, path);
+    ReadAndBuild(script, text);
     // A script that passes the check is read as the editor reads it: over what the model
     // held before, after a reset.
     if (isScript) {
         script.Reset();
-        ReadAndBuild(script, path);
+        ReadAndBuild(script, text);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Codecs.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -131,30 +132,36 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
 
     // Rebuilt in the one form from_chars reads, so the user's separator never reaches it.
-    std::string norm;
-    norm.reserve(s.size());
+    // The form is never longer than the text; a number in a script is short, so it is
+    // built on the stack.
+    char shortForm[64];
+    std::string longForm;
+    char* const form =
+        s.size() <= sizeof shortForm ? shortForm : (longForm.resize(s.size()), longForm.data());
+    char* out = form;
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') norm += '-';
+        if (s[i] == '-') *out++ = '-';
         ++i;
     }
     std::size_t mantissaDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) norm += s[i++], ++mantissaDigits;
+    while (i < s.size() && IsDigit(s[i])) *out++ = s[i++], ++mantissaDigits;
     if (i < s.size() && s[i] == decimalSeparator) {
-        norm += '.';
+        *out++ = '.';
         ++i;
-        while (i < s.size() && IsDigit(s[i])) norm += s[i++], ++mantissaDigits;
+        while (i < s.size() && IsDigit(s[i])) *out++ = s[i++], ++mantissaDigits;
     }
     if (mantissaDigits == 0) NotFloat(text);
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        norm += 'e';
+        *out++ = 'e';
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) norm += s[i++];
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) *out++ = s[i++];
         std::size_t expDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) norm += s[i++], ++expDigits;
+        while (i < s.size() && IsDigit(s[i])) *out++ = s[i++], ++expDigits;
         if (expDigits == 0) NotFloat(text);
     }
     if (i != s.size()) NotFloat(text);
+    const std::string_view norm(form, static_cast<std::size_t>(out - form));
 
     double value = 0;
     const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
@@ -200,23 +207,45 @@ std::string UpperText(std::string_view text) {
     return out;
 }
 
-bool ParseFlag(std::string text) {
-    TrimLeading(' ', text);
-    return text == "ENABLED";
-}
-
 std::string FlagText(bool flag) { return flag ? "ENABLED" : "DISABLED"; }
 
-TCamera ParseCamera(std::string text, char decimalSeparator) {
-    TrimLeading(' ', text);
+namespace {
+
+// Fields 1 to N of the text, cut as GetField cuts them, in one scan.
+template <std::size_t N>
+std::array<std::string_view, N> Fields(std::string_view text, char separator) {
+    std::array<std::string_view, N> fields;
+    std::size_t start = 0;
+    for (std::size_t n = 0; n < N; ++n) {
+        const auto end = text.find(separator, start);
+        fields[n] = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        // Past the last field the last one is repeated.
+        if (end != std::string_view::npos) start = end + 1;
+    }
+    return fields;
+}
+
+std::string_view WithoutLeading(char c, std::string_view text) {
+    const auto first = text.find_first_not_of(c);
+    return text.substr(first == std::string_view::npos ? text.size() : first);
+}
+
+}  // namespace
+
+bool ParseFlag(std::string_view text) {
+    return WithoutLeading(' ', text) == "ENABLED";
+}
+
+TCamera ParseCamera(std::string_view text, char decimalSeparator) {
+    const auto f = Fields<7>(WithoutLeading(' ', text), ',');
     TCamera c;
-    c.X1 = StrToFloat(GetField(text, 1, ','), decimalSeparator);
-    c.Y1 = StrToFloat(GetField(text, 2, ','), decimalSeparator);
-    c.Z1 = StrToFloat(GetField(text, 3, ','), decimalSeparator);
-    c.X2 = StrToFloat(GetField(text, 4, ','), decimalSeparator);
-    c.Y2 = StrToFloat(GetField(text, 5, ','), decimalSeparator);
-    c.Z2 = StrToFloat(GetField(text, 6, ','), decimalSeparator);
-    c.Room = static_cast<std::uint16_t>(StrToInt(GetField(text, 7, ',')));
+    c.X1 = StrToFloat(f[0], decimalSeparator);
+    c.Y1 = StrToFloat(f[1], decimalSeparator);
+    c.Z1 = StrToFloat(f[2], decimalSeparator);
+    c.X2 = StrToFloat(f[3], decimalSeparator);
+    c.Y2 = StrToFloat(f[4], decimalSeparator);
+    c.Z2 = StrToFloat(f[5], decimalSeparator);
+    c.Room = static_cast<std::uint16_t>(StrToInt(f[6]));
     return c;
 }
 
@@ -230,13 +259,13 @@ std::string CameraText(const TCamera& c, char decimalSeparator) {
     return s;
 }
 
-TLayer1 ParseLayer(std::string text) {
-    TrimLeading(' ', text);
+TLayer1 ParseLayer(std::string_view text) {
+    const auto f = Fields<4>(WithoutLeading(' ', text), ',');
     TLayer1 l;
-    l.Red = static_cast<std::uint8_t>(StrToInt(GetField(text, 1, ',')));
-    l.Green = static_cast<std::uint8_t>(StrToInt(GetField(text, 2, ',')));
-    l.Blue = static_cast<std::uint8_t>(StrToInt(GetField(text, 3, ',')));
-    l.Speed = static_cast<std::uint8_t>(StrToInt(GetField(text, 4, ',')));
+    l.Red = static_cast<std::uint8_t>(StrToInt(f[0]));
+    l.Green = static_cast<std::uint8_t>(StrToInt(f[1]));
+    l.Blue = static_cast<std::uint8_t>(StrToInt(f[2]));
+    l.Speed = static_cast<std::uint8_t>(StrToInt(f[3]));
     return l;
 }
 

@@ -45,16 +45,16 @@ std::string UpperText(std::string_view text);
 
 // --- Value forms ------------------------------------------------------------------------
 
-bool ParseFlag(std::string text);
+bool ParseFlag(std::string_view text);
 std::string FlagText(bool flag);
 
 // Six floats and a room number joined by ","; the room keeps its low 16 bits. Fails with
 // the first field that does not convert, delivering nothing.
-TCamera ParseCamera(std::string text, char decimalSeparator = '.');
+TCamera ParseCamera(std::string_view text, char decimalSeparator = '.');
 std::string CameraText(const TCamera& camera, char decimalSeparator = '.');
 
 // Red, green, blue and speed joined by ","; each keeps its low 8 bits.
-TLayer1 ParseLayer(std::string text);
+TLayer1 ParseLayer(std::string_view text);
 std::string LayerText(const TLayer1& layer);
 
 // The track number with leading zeros to three digits: 7 gives "007".

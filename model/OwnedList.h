@@ -11,7 +11,11 @@ template <typename T>
 class OwnedList {
 public:
     void Add(std::unique_ptr<T> item) {
-        if (item) items_.push_back(std::move(item));
+        if (!item) return;
+        // Room for a few at once: most lists of a level hold a handful, and growing one by
+        // one would cost an allocation for each of the first entries.
+        if (items_.capacity() == 0) items_.reserve(4);
+        items_.push_back(std::move(item));
     }
 
     std::unique_ptr<T> Delete(std::size_t index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,4 +35,8 @@ struct TItem {
     std::uint8_t Nr1 = 0;
     std::uint8_t Nr2 = 0;
     ShortString<40> Data;
+
+    // From a pool (see RecordPool.h): a large script holds tens of thousands of items.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };

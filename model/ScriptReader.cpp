@@ -1,8 +1,10 @@
 // Reading a script source into the model: the single sections through the profile reader,
-// the language list and the level blocks by scanning lines.
+// the language list and the level blocks, all in one pass over the lines as they come.
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Codecs.h"
 #include "Errors.h"
@@ -34,24 +36,6 @@ auto AtLine(int line, F&& f) -> decltype(f()) {
     }
 }
 
-std::string_view KeyOf(std::string_view line) {
-    const auto eq = line.find('=');
-    return eq == std::string_view::npos ? line : line.substr(0, eq);
-}
-
-// The value of a key line: field 2 with "=", without its leading spaces and then TABs.
-// GetField without the copy.
-std::string_view FieldView(std::string_view text, int n, char separator) {
-    std::size_t start = 0;
-    for (int field = 1; field < n; ++field) {
-        const auto next = text.find(separator, start);
-        if (next == std::string_view::npos) break;
-        start = next + 1;
-    }
-    const auto end = text.find(separator, start);
-    return text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-}
-
 // Leading spaces, then leading TABs.
 std::string_view TrimBlanks(std::string_view v) {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
@@ -59,176 +43,320 @@ std::string_view TrimBlanks(std::string_view v) {
     return v;
 }
 
-// The value of a key line: field 2 with "=", without its leading spaces and then TABs.
-std::string_view ValueOf(std::string_view line) { return TrimBlanks(FieldView(line, 2, '=')); }
+// A key line cut at its "=": the key is the text before it (the whole line without one);
+// the value is field 2 with "=" (up to a second "=", if any), without its leading spaces
+// and then TABs.
+struct TKeyLine {
+    std::string_view key, value;
+
+    explicit TKeyLine(std::string_view line) : key(line) {
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            value = TrimBlanks(line);  // field 2 of a text without "=" is the whole text
+            return;
+        }
+        key = line.substr(0, eq);
+        value = line.substr(eq + 1);
+        if (const auto next = value.find('='); next != std::string_view::npos)
+            value = value.substr(0, next);
+        value = TrimBlanks(value);
+    }
+};
 
 std::uint8_t Low8(std::int32_t v) { return static_cast<std::uint8_t>(v); }
 std::uint16_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
 
 // An item line: Nr1, [Nr2,] Name, Data. `fields` is 2 for single items, 3 for combinations.
+// Field n is cut as GetField cuts it (past the last field the last one is repeated); Data is
+// what follows the separator that ends field `fields`, or the whole value without one. The
+// separators are found once: an item line is most of a script.
 std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
+    std::size_t commas[3];
+    int found = 0;
+    for (std::size_t from = 0; found < fields; ++found) {
+        const auto comma = value.find(',', from);
+        if (comma == std::string_view::npos) break;
+        commas[found] = comma;
+        from = comma + 1;
+    }
+    const auto field = [&](int n) {
+        const int before = std::min(n - 1, found);  // the separators in front of the field
+        const std::size_t start = before == 0 ? 0 : commas[before - 1] + 1;
+        const std::size_t end = before < found ? commas[before] : value.size();
+        return value.substr(start, end - start);
+    };
     auto item = std::make_unique<TItem>();
-    item->Name = FieldView(value, fields, ',');
-    item->Nr1 = Low8(StrToInt(FieldView(value, 1, ',')));
-    item->Nr2 = fields == 3 ? Low8(StrToInt(FieldView(value, 2, ','))) : 0;
-    item->Data = TrimBlanks(value.substr(static_cast<std::size_t>(
-        SeparatorPos(value, ',', static_cast<std::uint8_t>(fields)))));
+    item->Name = field(fields);
+    item->Nr1 = Low8(StrToInt(field(1)));
+    item->Nr2 = fields == 3 ? Low8(StrToInt(field(2))) : 0;
+    item->Data = TrimBlanks(found == fields ? value.substr(commas[fields - 1] + 1) : value);
     return item;
 }
 
-void ReadLanguages(const TLineViews& lines, TLanguages& languages) {
-    std::size_t i = 0;
-    while (i < lines.size() && !EqualsUpper(lines[i], "[LANGUAGE]")) ++i;
-    // Every "File=" line up to the next section header.
-    for (++i; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.empty()) continue;
-        if (EqualsUpper(KeyOf(line), "FILE")) {
-            const std::string value(ValueOf(line));
-            std::string number = GetField(value, 1, ',');
-            TrimLeading(' ', number);
-            const std::uint8_t n = AtLine(static_cast<int>(i + 1), [&] { return Low8(StrToInt(number)); });
-            languages.AddLanguage(GetField(value, 2, ','), n);
-        } else if (line.front() == '[') {
-            break;
-        }
-    }
-}
-
+// Sets one key of a level. The keys are told apart by their length first: a level block
+// is most of a script, and most of its lines are items.
 void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
-    if (EqualsUpper(key, "NAME")) {
-        level.Name = value;
-    } else if (EqualsUpper(key, "HORIZON")) {
-        level.Horizon = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "LIGHTNING")) {
-        level.Lightning = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "LEVEL")) {
-        level.FileName = GetField(value, 1, ',');
-        level.Track = Low16(StrToInt(GetField(value, 2, ',')));
-    } else if (EqualsUpper(key, "LOADCAMERA")) {
-        level.LoadCamera = ParseCamera(std::string(value));
-    } else if (EqualsUpper(key, "COLADDHORIZON")) {
-        level.ColAddHorizon = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "YOUNGLARA")) {
-        level.YoungLara = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "UVROTATE")) {
-        level.UVRotate = ParseFlag(std::string(value));
-    } else if (EqualsUpper(key, "LEGEND")) {
-        level.Legend = value;
-    } else if (EqualsUpper(key, "LAYER1")) {
-        level.Layer1 = ParseLayer(std::string(value));
-    } else if (EqualsUpper(key, "MIRROR")) {
-        level.Mirror = value;
-    } else if (EqualsUpper(key, "PUZZLE")) {
-        level.Puzzles.Add(NewItem(value, 2));
-    } else if (EqualsUpper(key, "KEY")) {
-        level.Keys.Add(NewItem(value, 2));
-    } else if (EqualsUpper(key, "PICKUP")) {
-        level.Pickups.Add(NewItem(value, 2));
-    } else if (EqualsUpper(key, "PUZZLECOMBO")) {
-        level.PuzzleCombos.Add(NewItem(value, 3));
+    switch (key.size()) {
+        case 3:
+            if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2));
+            break;
+        case 4:
+            if (EqualsUpper(key, "NAME")) level.Name = value;
+            break;
+        case 5:
+            if (EqualsUpper(key, "LEVEL")) {
+                level.FileName = value.substr(0, value.find(','));
+                level.Track = Low16(StrToInt(GetField(value, 2, ',')));
+            }
+            break;
+        case 6:
+            if (EqualsUpper(key, "PUZZLE"))
+                level.Puzzles.Add(NewItem(value, 2));
+            else if (EqualsUpper(key, "PICKUP"))
+                level.Pickups.Add(NewItem(value, 2));
+            else if (EqualsUpper(key, "LEGEND"))
+                level.Legend = value;
+            else if (EqualsUpper(key, "LAYER1"))
+                level.Layer1 = ParseLayer(value);
+            else if (EqualsUpper(key, "MIRROR"))
+                level.Mirror = value;
+            break;
+        case 7:
+            if (EqualsUpper(key, "HORIZON")) level.Horizon = ParseFlag(value);
+            break;
+        case 8:
+            if (EqualsUpper(key, "UVROTATE")) level.UVRotate = ParseFlag(value);
+            break;
+        case 9:
+            if (EqualsUpper(key, "LIGHTNING"))
+                level.Lightning = ParseFlag(value);
+            else if (EqualsUpper(key, "YOUNGLARA"))
+                level.YoungLara = ParseFlag(value);
+            break;
+        case 10:
+            if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(value);
+            break;
+        case 11:
+            if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3));
+            break;
+        case 13:
+            if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(value);
+            break;
+        default:
+            break;
     }
 }
 
-void ReadLevels(const TLineViews& lines, TLevels& levels) {
-    std::size_t i = 0;
-    while (i < lines.size() && !EqualsUpper(lines[i], "[LEVEL]")) ++i;
-    std::unique_ptr<TLevel> current;
-    for (; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (EqualsUpper(line, "[LEVEL]")) {
-            levels.AddLevel(std::move(current));
-            current = std::make_unique<TLevel>();
-            continue;
-        }
-        if (line.empty()) continue;
-        // Another section ends the level; its lines belong to no level.
-        if (line.front() == '[') {
-            levels.AddLevel(std::move(current));
-            continue;
-        }
-        if (!current) continue;
-        const std::string_view value = ValueOf(line);
-        AtLine(static_cast<int>(i + 1), [&] { ApplyKey(*current, KeyOf(line), value); });
+// What the lines of a script give, gathered line by line and handed to the script at the
+// end, in the order the reader has always kept: the single sections, then the languages
+// up to the first faulty one, then the levels up to the first faulty one. A fault stops
+// its own part only, since an earlier part's fault is the one raised.
+class TScriptLines {
+public:
+    // Without keepLevels, each level is handed to `level` (when given) as soon as it is
+    // complete and then dropped.
+    explicit TScriptLines(bool keepLevels = true, const TScript::TLevelOut* level = nullptr)
+        : keepLevels_(keepLevels), levelOut_(level) {}
+
+    void Line(std::string_view line) {
+        ++lineNo_;
+        profile_.AddLine(line);
+        LanguageLine(line);
+        LevelLine(line);
     }
-    levels.AddLevel(std::move(current));
+
+    // Fills the script; raises the first fault, with loadError after the single sections.
+    // Returns the number of levels read.
+    std::size_t ApplyTo(TScript& script, const std::exception_ptr& loadError) {
+        ApplyProfile(script);
+        if (loadError) std::rethrow_exception(loadError);
+        for (auto& language : languages_)
+            script.Languages.AddLanguage(std::move(language.FileName), language.Number);
+        if (languageError_) std::rethrow_exception(languageError_);
+        EndLevel();  // after a fault there is none: the faulty level is dropped
+        for (auto& level : levels_) script.Levels.AddLevel(std::move(level));
+        if (levelError_) std::rethrow_exception(levelError_);
+        return dropped_ + levels_.size();
+    }
+
+private:
+    enum class Part { Before, Inside, After };
+
+    // Every "File=" line after the first "[LANGUAGE]" line, up to the next section header.
+    void LanguageLine(std::string_view line) {
+        if (languages_part_ == Part::Before) {
+            if (EqualsUpper(line, "[LANGUAGE]")) languages_part_ = Part::Inside;
+            return;
+        }
+        if (languages_part_ == Part::After || line.empty()) return;
+        if (const TKeyLine keyLine(line); EqualsUpper(keyLine.key, "FILE")) {
+            try {
+                const std::string value(keyLine.value);
+                std::string number = GetField(value, 1, ',');
+                TrimLeading(' ', number);
+                const std::uint8_t n = AtLine(lineNo_, [&] { return Low8(StrToInt(number)); });
+                languages_.push_back(TLanguage{GetField(value, 2, ','), n});
+            } catch (const EError&) {
+                languageError_ = std::current_exception();
+                languages_part_ = Part::After;
+            }
+        } else if (line.front() == '[') {
+            languages_part_ = Part::After;
+        }
+    }
+
+    // From the first "[LEVEL]" line on: each "[LEVEL]" line starts a level, any other section
+    // header ends one, and its lines belong to no level.
+    void LevelLine(std::string_view line) {
+        if (levels_part_ != Part::Inside) {
+            if (levels_part_ == Part::After || !EqualsUpper(line, "[LEVEL]")) return;
+            levels_part_ = Part::Inside;
+        }
+        if (line.empty()) return;
+        if (line.front() == '[') {
+            EndLevel();
+            if (EqualsUpper(line, "[LEVEL]")) current_ = std::make_unique<TLevel>();
+            return;
+        }
+        if (!current_) return;
+        try {
+            const TKeyLine keyLine(line);
+            AtLine(lineNo_, [&] { ApplyKey(*current_, keyLine.key, keyLine.value); });
+        } catch (const EError&) {
+            levelError_ = std::current_exception();
+            levels_part_ = Part::After;
+            current_.reset();
+        }
+    }
+
+    void EndLevel() {
+        if (!current_) return;
+        if (keepLevels_) {
+            levels_.push_back(std::move(current_));
+            return;
+        }
+        if (levelOut_ && *levelOut_) (*levelOut_)(*current_);
+        ++dropped_;
+        current_.reset();
+    }
+
+    void ApplyProfile(TScript& script) const {
+        const TProfileReader& profile = profile_;
+        script.Version = "1.0";
+        script.Note = "";
+
+        script.PsxLevelExt = profile.ReadString("PSXExtensions", "Level", ".PSX");
+        script.PsxCutExt = profile.ReadString("PSXExtensions", "Cut", ".CUT");
+        script.PsxFmvExt = profile.ReadString("PSXExtensions", "FMV", ".FMV");
+        script.PcLevelExt = profile.ReadString("PCExtensions", "Level", ".RE4");
+        script.PcCutExt = profile.ReadString("PCExtensions", "Cut", ".RE4");
+        script.PcFmvExt = profile.ReadString("PCExtensions", "FMV", ".BIK");
+
+        // The writer's keys first; the older spellings only where those are absent.
+        const auto option = [&](std::string_view key, std::string_view olderKey) {
+            if (auto v = profile.Find("Options", key)) return v->text;
+            return profile.ReadString("Options", olderKey, "");
+        };
+        script.LoadSave = ParseFlag(profile.ReadString("Options", "LoadSave", "ENABLED"));
+        script.TitleOption = ParseFlag(profile.ReadString("Options", "Title", "ENABLED"));
+        script.PlayAnyLevel = ParseFlag(option("PlayAnyLevel", "AnyLevel"));
+        script.FlyCheat = ParseFlag(profile.ReadString("Options", "FlyCheat", ""));
+        script.DemoDisc = ParseFlag(option("DemoDisc", "DemoDisk"));
+
+        script.InputTimeout = 18000;
+
+        const auto title = [&](std::string_view key, std::string_view defaultValue) {
+            return profile.Find("Title", key)
+                .value_or(TProfileReader::Value{std::string(defaultValue), 0});
+        };
+        const auto camera = title("LoadCamera", "49231,-1445,40383,47042,-346,41382,28");
+        script.TitleCamera = AtLine(camera.line, [&] { return ParseCamera(camera.text); });
+        const auto level = title("Level", "data\\title,104");
+        script.TitleLevel = GetField(level.text, 1, ',');
+        script.TitleTrack =
+            Low16(AtLine(level.line, [&] { return StrToInt(GetField(level.text, 2, ',')); }));
+    }
+
+    bool keepLevels_ = true;
+    const TScript::TLevelOut* levelOut_ = nullptr;
+    int lineNo_ = 0;
+    TProfileReader profile_;
+    Part languages_part_ = Part::Before;
+    std::vector<TLanguage> languages_;
+    std::exception_ptr languageError_;
+    Part levels_part_ = Part::Before;
+    std::vector<std::unique_ptr<TLevel>> levels_;
+    std::unique_ptr<TLevel> current_;
+    std::size_t dropped_ = 0;
+    std::exception_ptr levelError_;
+};
+
+// True once the four headers have been seen.
+class THeaderCheck {
+public:
+    void Line(std::string_view line) {
+        if (line.empty() || line.front() != '[') return;
+        title_ = title_ || EqualsUpper(line, "[TITLE]");
+        options_ = options_ || EqualsUpper(line, "[OPTIONS]");
+        language_ = language_ || EqualsUpper(line, "[LANGUAGE]");
+        level_ = level_ || EqualsUpper(line, "[LEVEL]");
+    }
+    bool AllSeen() const { return title_ && options_ && language_ && level_; }
+
+private:
+    bool title_ = false, options_ = false, language_ = false, level_ = false;
+};
+
+}  // namespace
+
+bool IsScriptText(std::string_view text) {
+    THeaderCheck check;
+    ForEachLine(text, [&](std::string_view line) { check.Line(line); });
+    return check.AllSeen();
+}
+
+// Reads only as far as the last of the four headers.
+bool IsScriptFile(const std::string& fileName) {
+    THeaderCheck check;
+    TLineSplitter splitter;
+    const auto line = [&](std::string_view l) { check.Line(l); };
+    ReadFilePieces(fileName, [&](std::string_view piece) {
+        return splitter.Feed(piece, line) && !check.AllSeen();
+    });
+    splitter.Finish(line);
+    return check.AllSeen();
+}
+
+void TScript::ReadFromText(std::string_view text) {
+    TScriptLines lines;
+    ForEachLine(text, [&](std::string_view line) { lines.Line(line); });
+    lines.ApplyTo(*this, nullptr);
+}
+
+namespace {
+
+// The same work as ReadFromText, on the file's lines as they are read: the file is never
+// held whole. A file that cannot be read gives no lines: the profile defaults are still
+// set before its error is raised.
+std::size_t ReadFile(TScript& script, const std::string& fileName, bool keepLevels,
+                     const TScript::TLevelOut* levelOut = nullptr) {
+    TScriptLines lines(keepLevels, levelOut);
+    std::exception_ptr loadError;
+    try {
+        ForEachFileLine(fileName, [&](std::string_view line) { lines.Line(line); });
+    } catch (const EError&) {
+        loadError = std::current_exception();
+        lines = TScriptLines(keepLevels, levelOut);
+    }
+    return lines.ApplyTo(script, loadError);
 }
 
 }  // namespace
 
-template <typename Lines>
-bool HasScriptHeaders(const Lines& lines) {
-    bool title = false, options = false, language = false, level = false;
-    for (const auto& line : lines) {
-        if (line.empty() || line.front() != '[') continue;
-        title = title || EqualsUpper(line, "[TITLE]");
-        options = options || EqualsUpper(line, "[OPTIONS]");
-        language = language || EqualsUpper(line, "[LANGUAGE]");
-        level = level || EqualsUpper(line, "[LEVEL]");
-        if (title && options && language && level) return true;
-    }
-    return false;
-}
-
-bool IsScriptText(const TLines& lines) { return HasScriptHeaders(lines); }
-
-// Looks at the lines where they lie in the file's bytes: no line is copied.
-bool IsScriptFile(const std::string& fileName) {
-    const std::string bytes = ReadFileBytes(fileName);
-    return HasScriptHeaders(SplitLineViews(bytes));
-}
-
 void TScript::ReadFromFile(const std::string& fileName) {
-    // The file is loaded once and serves both the profile reads and the line scans. A file
-    // that cannot be opened still yields the profile defaults before its error is raised.
-    // The lines are views into the bytes: a copy of every line would cost as much memory
-    // again as the model.
-    std::string bytes;
-    TLineViews lines;
-    std::exception_ptr loadError;
-    try {
-        bytes = ReadFileBytes(fileName);
-        lines = SplitLineViews(bytes);
-    } catch (const EError&) {
-        loadError = std::current_exception();
-    }
-    const TProfileReader profile(lines);
+    ReadFile(*this, fileName, true);
+}
 
-    Version = "1.0";
-    Note = "";
-
-    PsxLevelExt = profile.ReadString("PSXExtensions", "Level", ".PSX");
-    PsxCutExt = profile.ReadString("PSXExtensions", "Cut", ".CUT");
-    PsxFmvExt = profile.ReadString("PSXExtensions", "FMV", ".FMV");
-    PcLevelExt = profile.ReadString("PCExtensions", "Level", ".RE4");
-    PcCutExt = profile.ReadString("PCExtensions", "Cut", ".RE4");
-    PcFmvExt = profile.ReadString("PCExtensions", "FMV", ".BIK");
-
-    // The writer's keys first; the older spellings only where those are absent.
-    const auto option = [&](std::string_view key, std::string_view olderKey) {
-        if (auto v = profile.Find("Options", key)) return v->text;
-        return profile.ReadString("Options", olderKey, "");
-    };
-    LoadSave = ParseFlag(profile.ReadString("Options", "LoadSave", "ENABLED"));
-    TitleOption = ParseFlag(profile.ReadString("Options", "Title", "ENABLED"));
-    PlayAnyLevel = ParseFlag(option("PlayAnyLevel", "AnyLevel"));
-    FlyCheat = ParseFlag(profile.ReadString("Options", "FlyCheat", ""));
-    DemoDisc = ParseFlag(option("DemoDisc", "DemoDisk"));
-
-    InputTimeout = 18000;
-
-    const auto title = [&](std::string_view key, std::string_view defaultValue) {
-        return profile.Find("Title", key).value_or(
-            TProfileReader::Value{std::string(defaultValue), 0});
-    };
-    const auto camera = title("LoadCamera", "49231,-1445,40383,47042,-346,41382,28");
-    TitleCamera = AtLine(camera.line, [&] { return ParseCamera(camera.text); });
-    const auto level = title("Level", "data\\title,104");
-    TitleLevel = GetField(level.text, 1, ',');
-    TitleTrack = Low16(AtLine(level.line, [&] { return StrToInt(GetField(level.text, 2, ',')); }));
-
-    if (loadError) std::rethrow_exception(loadError);
-
-    ReadLanguages(lines, Languages);
-    ReadLevels(lines, Levels);
+std::size_t TScript::ReadCountingLevels(const std::string& fileName, const TLevelOut& level) {
+    return ReadFile(*this, fileName, false, &level);
 }

@@ -1,128 +1,247 @@
-// Generating the normalised script text from the model.
+// Generating the normalised script text from the model, either as a list of lines or as one
+// text made and handed on in pieces. Both come from the same code, so they cannot differ.
 #include <charconv>
 #include <string_view>
 
 #include "Codecs.h"
+#include "FileSystem.h"
 #include "TScript.h"
 
 namespace {
 
 constexpr std::string_view StarLine = ";**************************************";
 constexpr std::string_view DashLine = ";--------------------------------------";
-constexpr char Tab = '\t';
+constexpr std::string_view Eol = "\r\n";
 
-std::string KeyLine(std::string_view key, std::string_view value) {
-    std::string line;
-    line.reserve(key.size() + value.size() + 2);
-    line += key;
-    line += '=';
-    line += Tab;
-    line += value;
-    return line;
-}
+// Lines into a list, one string each, sized once.
+class TListOut {
+public:
+    explicit TListOut(TLines& lines) : lines_(lines) {}
+    std::string& Begin(std::size_t size) {
+        std::string& line = lines_.emplace_back();
+        line.reserve(size);
+        return line;
+    }
+    void End() {}
+
+private:
+    TLines& lines_;
+};
+
+// Lines into one text, CR LF after each, handed on whenever a piece is full.
+class TTextOut {
+public:
+    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {}
+    std::string& Begin(std::size_t) { return text_; }
+    void End() {
+        text_ += Eol;
+        if (text_.size() >= Piece) Flush();
+    }
+    void Flush() {
+        if (!text_.empty()) out_(text_);
+        text_.clear();
+    }
+
+private:
+    // Large enough that handing it on costs nothing next to making it, small enough to
+    // stay in the processor's cache.
+    static constexpr std::size_t Piece = 1 << 16;
+    const std::function<void(std::string_view)>& out_;
+    std::string text_;
+};
 
 void AppendNumber(std::string& s, unsigned v) {
     char buf[16];
     s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
-// Built in place with one allocation: an item line is most of a script.
-void ItemLine(TLines& lines, std::string_view key, const TItem& item, bool combination) {
-    std::string& line = lines.emplace_back();
-    line.reserve(key.size() + 2 + 8 + item.Name.size() + 2 + item.Data.size());
-    line += key;
-    line += '=';
-    line += Tab;
-    AppendNumber(line, item.Nr1);
-    line += ',';
-    if (combination) {
-        AppendNumber(line, item.Nr2);
-        line += ',';
+template <typename Out>
+class TWriter {
+public:
+    explicit TWriter(Out& out) : out_(out) {}
+
+    void Line(std::string_view text) {
+        out_.Begin(text.size()).append(text);
+        out_.End();
     }
-    line += item.Name;
-    line += ',';
-    line += item.Data.view();
-}
 
-void Comment(TLines& lines, std::string_view title) {
-    lines.emplace_back(DashLine);
-    lines.emplace_back(title);
-    lines.emplace_back(DashLine);
-}
+    // "Key=<TAB>value"
+    void Key(std::string_view key, std::string_view value) {
+        std::string& line = KeyStart(key, value.size());
+        line += value;
+        out_.End();
+    }
 
-void WriteLevel(TLines& lines, const TLevel& level) {
-    lines.emplace_back("[Level]");
-    lines.push_back(KeyLine("Name", level.Name));
-    if (!level.Legend.empty()) lines.push_back(KeyLine("Legend", level.Legend));
-    lines.push_back(KeyLine("Horizon", FlagText(level.Horizon)));
-    if (!level.Mirror.empty()) lines.push_back(KeyLine("Mirror", level.Mirror));
-    if (level.Lightning) lines.push_back(KeyLine("Lightning", "ENABLED"));
-    lines.push_back(KeyLine("LoadCamera", CameraText(level.LoadCamera)));
-    if (level.ColAddHorizon) lines.push_back(KeyLine("ColAddHorizon", FlagText(true)));
-    if (level.YoungLara) lines.push_back(KeyLine("YoungLara", FlagText(true)));
-    if (level.UVRotate) lines.push_back(KeyLine("UVRotate", FlagText(true)));
-    lines.push_back(KeyLine("Layer1", LayerText(level.Layer1)));
-    for (const auto& item : level.Puzzles) ItemLine(lines, "Puzzle", *item, false);
-    for (const auto& item : level.Keys) ItemLine(lines, "Key", *item, false);
-    for (const auto& item : level.Pickups) ItemLine(lines, "Pickup", *item, false);
-    for (const auto& item : level.PuzzleCombos) ItemLine(lines, "PuzzleCombo", *item, true);
-    lines.push_back(KeyLine("Level", level.FileName + ',' + IntToStr(level.Track)));
-    lines.emplace_back();
+    // "Key=<TAB>text,number"
+    void KeyNumbered(std::string_view key, std::string_view text, unsigned number) {
+        std::string& line = KeyStart(key, text.size() + 6);
+        line += text;
+        line += ',';
+        AppendNumber(line, number);
+        out_.End();
+    }
+
+    // "Key=<TAB>number,text"
+    void KeyNumber(std::string_view key, unsigned number, std::string_view text) {
+        std::string& line = KeyStart(key, text.size() + 4);
+        AppendNumber(line, number);
+        line += ',';
+        line += text;
+        out_.End();
+    }
+
+    // An item line is most of a script.
+    void Item(std::string_view key, const TItem& item, bool combination) {
+        std::string& line = KeyStart(key, 8 + item.Name.size() + 2 + item.Data.size());
+        AppendNumber(line, item.Nr1);
+        line += ',';
+        if (combination) {
+            AppendNumber(line, item.Nr2);
+            line += ',';
+        }
+        line += item.Name;
+        line += ',';
+        line += item.Data.view();
+        out_.End();
+    }
+
+    void Comment(std::string_view title) {
+        Line(DashLine);
+        Line(title);
+        Line(DashLine);
+    }
+
+    void Level(const TLevel& level) {
+        Line("[Level]");
+        Key("Name", level.Name);
+        if (!level.Legend.empty()) Key("Legend", level.Legend);
+        Key("Horizon", FlagText(level.Horizon));
+        if (!level.Mirror.empty()) Key("Mirror", level.Mirror);
+        if (level.Lightning) Key("Lightning", "ENABLED");
+        Key("LoadCamera", CameraText(level.LoadCamera));
+        if (level.ColAddHorizon) Key("ColAddHorizon", FlagText(true));
+        if (level.YoungLara) Key("YoungLara", FlagText(true));
+        if (level.UVRotate) Key("UVRotate", FlagText(true));
+        Key("Layer1", LayerText(level.Layer1));
+        for (const auto& item : level.Puzzles) Item("Puzzle", *item, false);
+        for (const auto& item : level.Keys) Item("Key", *item, false);
+        for (const auto& item : level.Pickups) Item("Pickup", *item, false);
+        for (const auto& item : level.PuzzleCombos) Item("PuzzleCombo", *item, true);
+        KeyNumbered("Level", level.FileName, level.Track);
+        Line("");
+    }
+
+    void Script(const TScript& s) {
+        Line(StarLine);
+        Line(";");
+        Line(ShortString<23>(";  Script version " + s.Version.str()).view());
+        Line(ShortString<255>(";  " + s.Note.str()).view());
+        Line(";");
+        Line(StarLine);
+        Line("");
+
+        Comment("; Platform Definitions");
+        Line("");
+        Line("[PSXExtensions]");
+        Key("Level", s.PsxLevelExt);
+        Key("Cut", s.PsxCutExt);
+        Key("FMV", s.PsxFmvExt);
+        Line("");
+        Line("[PCExtensions]");
+        Key("Level", s.PcLevelExt);
+        Key("Cut", s.PcCutExt);
+        Key("FMV", s.PcFmvExt);
+        Line("");
+
+        Comment("; Language Filenames");
+        Line("");
+        Line("[Language]");
+        for (const auto& language : s.Languages.Items)
+            KeyNumber("File", language->Number, language->FileName);
+        Line("");
+
+        Comment("; Options");
+        Line("");
+        Line("[Options]");
+        Key("LoadSave", FlagText(s.LoadSave));
+        Key("Title", FlagText(s.TitleOption));
+        Key("PlayAnyLevel", FlagText(s.PlayAnyLevel));
+        Key("InputTimeout", IntToStr(s.InputTimeout));
+        Key("FlyCheat", FlagText(s.FlyCheat));
+        Key("Security", "$55");
+        Key("DemoDisc", FlagText(s.DemoDisc));
+
+        Comment("; Title");
+        Line("");
+        Line("[Title]");
+        Line("");
+        Key("LoadCamera", CameraText(s.TitleCamera));
+        KeyNumbered("Level", s.TitleLevel, s.TitleTrack);
+        Line("");
+
+        Comment("; Levels");
+        Line("");
+
+        for (const auto& level : s.Levels.Items) Level(*level);
+    }
+
+    // The script and then the levels of the file, read one at a time.
+    void ScriptWithLevelsOf(const TScript& s, const std::string& levelsFile) {
+        Script(s);
+        TScript scratch;
+        scratch.ReadCountingLevels(levelsFile, [&](const TLevel& level) { Level(level); });
+    }
+
+private:
+    std::string& KeyStart(std::string_view key, std::size_t valueSize) {
+        std::string& line = out_.Begin(key.size() + 2 + valueSize);
+        line += key;
+        line += "=\t";
+        return line;
+    }
+
+    Out& out_;
+};
+
+// The number of lines Script writes, so that the list is sized once: growing a list of a
+// million lines would copy it again and again. A wrong count costs only time.
+std::size_t LineCount(const TScript& s) {
+    std::size_t n = 52 + s.Languages.Items.Count();
+    for (const auto& level : s.Levels.Items)
+        n += 7 + !level->Legend.empty() + !level->Mirror.empty() + level->Lightning +
+             level->ColAddHorizon + level->YoungLara + level->UVRotate + level->Puzzles.Count() +
+             level->Keys.Count() + level->Pickups.Count() + level->PuzzleCombos.Count();
+    return n;
 }
 
 }  // namespace
 
 void TScript::BuildText(TLines& lines) const {
     lines.clear();
-    lines.emplace_back(StarLine);
-    lines.emplace_back(";");
-    lines.push_back(ShortString<23>(";  Script version " + Version.str()).str());
-    lines.push_back(ShortString<255>(";  " + Note.str()).str());
-    lines.emplace_back(";");
-    lines.emplace_back(StarLine);
-    lines.emplace_back();
+    lines.reserve(LineCount(*this));
+    TListOut out(lines);
+    TWriter<TListOut>(out).Script(*this);
+}
 
-    Comment(lines, "; Platform Definitions");
-    lines.emplace_back();
-    lines.emplace_back("[PSXExtensions]");
-    lines.push_back(KeyLine("Level", PsxLevelExt));
-    lines.push_back(KeyLine("Cut", PsxCutExt));
-    lines.push_back(KeyLine("FMV", PsxFmvExt));
-    lines.emplace_back();
-    lines.emplace_back("[PCExtensions]");
-    lines.push_back(KeyLine("Level", PcLevelExt));
-    lines.push_back(KeyLine("Cut", PcCutExt));
-    lines.push_back(KeyLine("FMV", PcFmvExt));
-    lines.emplace_back();
+void TScript::WriteText(const std::function<void(std::string_view)>& out) const {
+    TTextOut text(out);
+    TWriter<TTextOut>(text).Script(*this);
+    text.Flush();
+}
 
-    Comment(lines, "; Language Filenames");
-    lines.emplace_back();
-    lines.emplace_back("[Language]");
-    for (const auto& language : Languages.Items)
-        lines.push_back(KeyLine("File", IntToStr(language->Number) + ',' + language->FileName));
-    lines.emplace_back();
+void TScript::SaveText(const std::string& fileName) const {
+    ReplaceFileWith(fileName, [&](const TBytesOut& out) { WriteText(out); });
+}
 
-    Comment(lines, "; Options");
-    lines.emplace_back();
-    lines.emplace_back("[Options]");
-    lines.push_back(KeyLine("LoadSave", FlagText(LoadSave)));
-    lines.push_back(KeyLine("Title", FlagText(TitleOption)));
-    lines.push_back(KeyLine("PlayAnyLevel", FlagText(PlayAnyLevel)));
-    lines.push_back(KeyLine("InputTimeout", IntToStr(InputTimeout)));
-    lines.push_back(KeyLine("FlyCheat", FlagText(FlyCheat)));
-    lines.push_back(KeyLine("Security", "$55"));
-    lines.push_back(KeyLine("DemoDisc", FlagText(DemoDisc)));
+void TScript::WriteTextWithLevelsOf(const std::string& levelsFile,
+                                    const std::function<void(std::string_view)>& out) const {
+    TTextOut text(out);
+    TWriter<TTextOut>(text).ScriptWithLevelsOf(*this, levelsFile);
+    text.Flush();
+}
 
-    Comment(lines, "; Title");
-    lines.emplace_back();
-    lines.emplace_back("[Title]");
-    lines.emplace_back();
-    lines.push_back(KeyLine("LoadCamera", CameraText(TitleCamera)));
-    lines.push_back(KeyLine("Level", TitleLevel + ',' + IntToStr(TitleTrack)));
-    lines.emplace_back();
-
-    Comment(lines, "; Levels");
-    lines.emplace_back();
-
-    for (const auto& level : Levels.Items) WriteLevel(lines, *level);
+void TScript::SaveTextWithLevelsOf(const std::string& levelsFile,
+                                   const std::string& fileName) const {
+    ReplaceFileWith(fileName,
+                    [&](const TBytesOut& out) { WriteTextWithLevelsOf(levelsFile, out); });
 }

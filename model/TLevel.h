@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,4 +27,8 @@ public:
     OwnedList<TItem> Pickups;
     TLayer1 Layer1;
     ShortString<10> Mirror;
+
+    // From a pool (see RecordPool.h), as items are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };

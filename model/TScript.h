@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "LineList.h"
 #include "Records.h"
@@ -53,12 +55,41 @@ public:
     // the file carry its line number.
     void ReadFromFile(const std::string& fileName);
 
+    // Reads as ReadFromFile does, with the same results and errors, except that the file's
+    // levels are counted, not kept: each is handed to `level` (when given) as soon as it is
+    // complete, and dropped. Returns their number. For a check, which needs no more, and for
+    // writing a large script without holding it whole. Levels may have been handed on
+    // before an error is raised.
+    using TLevelOut = std::function<void(const TLevel&)>;
+    std::size_t ReadCountingLevels(const std::string& fileName, const TLevelOut& level = {});
+
+    // The same read on a text in memory: ReadFromFile does this work on the file's bytes,
+    // with the same results and errors.
+    void ReadFromText(std::string_view text);
+
     // Replaces the lines with the script text generated from the model.
     void BuildText(TLines& lines) const;
+
+    // The same text with CR LF after every line, as SaveLines would write BuildText's
+    // lines, handed to `out` in pieces as it is made, so that it is never held whole.
+    void WriteText(const std::function<void(std::string_view)>& out) const;
+
+    // Replaces the file atomically with that text (see ReplaceFile).
+    void SaveText(const std::string& fileName) const;
+
+    // WriteText and SaveText with the levels of the script file `levelsFile` after this
+    // script's own, read again one at a time as they are written, so that they are never
+    // all held. After ReadCountingLevels(levelsFile) has succeeded on this script, the text
+    // is the one ReadFromFile(levelsFile) and WriteText would have given. Passes on every
+    // failure of that read.
+    void WriteTextWithLevelsOf(const std::string& levelsFile,
+                               const std::function<void(std::string_view)>& out) const;
+    void SaveTextWithLevelsOf(const std::string& levelsFile, const std::string& fileName) const;
 };
 
 // True when the file holds the four section header lines "[TITLE]", "[OPTIONS]",
 // "[LANGUAGE]" and "[LEVEL]", each alone on its line, in any letter case.
 // Throws EFOpenError when the file cannot be opened.
 bool IsScriptFile(const std::string& fileName);
-bool IsScriptText(const TLines& lines);
+// The same check on a text in memory.
+bool IsScriptText(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -92,14 +94,20 @@ fs::path TempNameBeside(const fs::path& file) {
     return file.parent_path() / name;
 }
 
-}  // namespace
-
-std::string ReadFileBytes(const std::string& fileName) {
-    const fs::path path = PathOf(fileName);
+// The file opened for reading; throws EFOpenError when that cannot be done.
+std::FILE* OpenForReading(const fs::path& path, const std::string& fileName) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw EFOpenError(fileName);
     std::FILE* f = OpenFile(path, "rb");
     if (!f) throw EFOpenError(fileName);
+    return f;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::string& fileName) {
+    const fs::path path = PathOf(fileName);
+    std::FILE* f = OpenForReading(path, fileName);
     // Sized once from the file, so a large script is not copied while the text grows.
     std::string bytes;
     std::error_code sizeError;
@@ -117,7 +125,24 @@ std::string ReadFileBytes(const std::string& fileName) {
     return bytes;
 }
 
-void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
+void ReadFilePieces(const std::string& fileName,
+                    const std::function<bool(std::string_view)>& piece) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenForReading(PathOf(fileName), fileName),
+                                                            std::fclose);
+    // Small enough to stay in the processor's cache while its lines are read.
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
+        if (!piece(std::string_view(buffer, n))) return;
+    if (std::ferror(f.get()) != 0) throw EInOutError("Disk read error");
+}
+
+void ReplaceFile(const std::string& fileName, std::string_view bytes) {
+    ReplaceFileWith(fileName, [&](const TBytesOut& out) { out(bytes); });
+}
+
+void ReplaceFileWith(const std::string& requestedName,
+                     const std::function<void(const TBytesOut&)>& write) {
     // A read-only file stays as it is, for every user, as a read-only attribute would.
     if (FileIsReadOnly(requestedName)) throw EFOpenError(requestedName);
     // Through a link, the file it points to is replaced and the link stays.
@@ -131,7 +156,17 @@ void ReplaceFile(const std::string& requestedName, std::string_view bytes) {
     std::FILE* f = CreateNewFile(temp);
     if (!f) throw EFOpenError(requestedName);
 
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = true;
+    try {
+        write([&](std::string_view bytes) {
+            ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        });
+    } catch (...) {
+        std::fclose(f);
+        std::error_code removeError;
+        fs::remove(temp, removeError);
+        throw;
+    }
     ok = FlushToDisk(f) && ok;
     ok = (std::fclose(f) == 0) && ok;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,12 @@
 // Reads the whole file. Throws EFOpenError when it cannot be opened for reading.
 std::string ReadFileBytes(const std::string& fileName);
 
+// Reads the file from its start a piece at a time, handing every piece to `piece`, so that
+// a large file is never held whole; stops early when `piece` returns false. Throws as
+// ReadFileBytes does.
+void ReadFilePieces(const std::string& fileName,
+                    const std::function<bool(std::string_view)>& piece);
+
 // Replaces the file with the given bytes atomically: the bytes go to a new file in the
 // same folder, which is flushed and then renamed over the old one in one step (on Windows
 // a move that replaces an existing file), so a failed write leaves the old file whole. An existing file keeps its permissions; a read-only one is
@@ -16,6 +23,13 @@ std::string ReadFileBytes(const std::string& fileName);
 // Throws EFOpenError when the file is read-only or the new file cannot be created,
 // EInOutError when writing, flushing or renaming fails.
 void ReplaceFile(const std::string& fileName, std::string_view bytes);
+
+// ReplaceFile with bytes that are made while they are written: `write` is called once and
+// hands them, in order and in pieces, to the function it is given. When `write` throws,
+// the old file stays whole and the error passes on.
+using TBytesOut = std::function<void(std::string_view)>;
+void ReplaceFileWith(const std::string& fileName,
+                     const std::function<void(const TBytesOut&)>& write);
 
 // True when the existing file can be opened for reading and writing. A file marked
 // read-only counts as not openable for every user, as a read-only attribute does.

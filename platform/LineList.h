@@ -1,8 +1,17 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include "FileSystem.h"
 
 // The line rules of every text the program loads and saves: a text splits at CR LF, at a
 // lone CR and at a lone LF; a last line without a line end still counts; a NUL ends the
@@ -23,3 +32,114 @@ void SaveLines(const std::string& fileName, const TLines& lines);
 // The same lines as views into the text, for readers that only look at them.
 using TLineViews = std::vector<std::string_view>;
 TLineViews SplitLineViews(std::string_view text);
+
+// The first CR or LF from p on, or end. Sixteen or eight bytes at a time: a script line is
+// short, so the start-up of a library search per line would cost more than the search.
+inline const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+        p += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t cr = word ^ (ones * '\r'), lf = word ^ (ones * '\n');
+            // A byte of cr or lf is zero where the text has that character; the lowest
+            // flagged byte is exact.
+            const std::uint64_t found = ((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs);
+            if (found) return p + (std::countr_zero(found) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+// Calls line(std::string_view) with every line of the text, by the line rules above.
+template <typename F>
+void ForEachLine(std::string_view text, F&& line) {
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* eol = FindLineEnd(p, end);
+        line(std::string_view(p, static_cast<std::size_t>(eol - p)));
+        if (eol == end) break;
+        p = eol + 1;
+        if (*eol == '\r' && p < end && *p == '\n') ++p;
+    }
+}
+
+// The lines of a text that comes in pieces, the same as ForEachLine gives for the whole
+// text: a line may run across pieces, and so may a CR LF.
+class TLineSplitter {
+public:
+    // Calls line with every line the piece completes. False once a NUL has ended the text:
+    // later pieces add nothing.
+    template <typename F>
+    bool Feed(std::string_view piece, F&& line) {
+        if (ended_) return false;
+        if (const auto nul = piece.find('\0'); nul != std::string_view::npos) {
+            piece = piece.substr(0, nul);
+            ended_ = true;
+        }
+        const char* p = piece.data();
+        const char* const end = p + piece.size();
+        if (afterCr_ && p < end) {
+            afterCr_ = false;
+            if (*p == '\n') ++p;
+        }
+        while (p < end) {
+            const char* eol = FindLineEnd(p, end);
+            if (eol == end) {
+                carry_.append(p, end);
+                break;
+            }
+            if (carry_.empty()) {
+                line(std::string_view(p, static_cast<std::size_t>(eol - p)));
+            } else {
+                carry_.append(p, eol);
+                line(std::string_view(carry_));
+                carry_.clear();
+            }
+            p = eol + 1;
+            if (*eol == '\r') {
+                if (p == end)
+                    afterCr_ = true;
+                else if (*p == '\n')
+                    ++p;
+            }
+        }
+        return !ended_;
+    }
+
+    // Calls line with the last line when the text ended inside it.
+    template <typename F>
+    void Finish(F&& line) {
+        if (!carry_.empty()) line(std::string_view(carry_));
+        carry_.clear();
+    }
+
+private:
+    std::string carry_;     // the start of a line that an earlier piece ended inside
+    bool afterCr_ = false;  // the piece before ended with a CR: a leading LF belongs to it
+    bool ended_ = false;    // a NUL ended the text
+};
+
+// Calls line with every line of the file, by the line rules above, reading the file a
+// piece at a time so that it is never held whole. Throws as ReadFileBytes does; the lines of
+// the pieces read before a failure have been handed on by then.
+template <typename F>
+void ForEachFileLine(const std::string& fileName, F&& line) {
+    TLineSplitter splitter;
+    ReadFilePieces(fileName, [&](std::string_view piece) { return splitter.Feed(piece, line); });
+    splitter.Finish(line);
+}

@@ -1,7 +1,5 @@
 #include "ProfileReader.h"
 
-#include <unordered_set>
-
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -13,7 +11,10 @@ std::string_view Trim(std::string_view s) {
 }
 
 void AppendUpper(std::string& out, std::string_view s) {
-    for (char c : s) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::size_t start = out.size();
+    out.append(s);
+    for (std::size_t i = start; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
 }
 
 std::string MapKey(std::string_view section, std::string_view key) {
@@ -27,36 +28,34 @@ std::string MapKey(std::string_view section, std::string_view key) {
 
 }  // namespace
 
-TProfileReader::TProfileReader(const TLines& lines) { Parse(lines); }
-TProfileReader::TProfileReader(const TLineViews& lines) { Parse(lines); }
+TProfileReader::TProfileReader(const TLines& lines) {
+    for (const auto& line : lines) AddLine(line);
+}
 
-template <typename Lines>
-void TProfileReader::Parse(const Lines& lines) {
-    std::unordered_set<std::string> seenSections;
-    bool inSection = false;  // inside the first occurrence of a section
-    std::string section;
-    int lineNo = 0;
-    for (const auto& raw : lines) {
-        ++lineNo;
-        const std::string_view line = Trim(raw);
-        if (line.empty() || line.front() == ';') continue;
-        if (line.front() == '[') {
-            std::string_view name = line.substr(1);
-            if (const auto close = name.find(']'); close != std::string_view::npos)
-                name = name.substr(0, close);
-            section.clear();
-            AppendUpper(section, Trim(name));
-            inSection = seenSections.insert(section).second;
-            continue;
-        }
-        if (!inSection) continue;
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        std::string_view value = Trim(line.substr(eq + 1));
-        if (value.size() > MaxValue) value = value.substr(0, MaxValue);
-        values_.try_emplace(MapKey(section, Trim(line.substr(0, eq))),
-                            Value{std::string(value), lineNo});
+TProfileReader::TProfileReader(const TLineViews& lines) {
+    for (const auto line : lines) AddLine(line);
+}
+
+void TProfileReader::AddLine(std::string_view raw) {
+    ++lineNo_;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == ';') return;
+    if (line.front() == '[') {
+        std::string_view name = line.substr(1);
+        if (const auto close = name.find(']'); close != std::string_view::npos)
+            name = name.substr(0, close);
+        section_.clear();
+        AppendUpper(section_, Trim(name));
+        inSection_ = seenSections_.insert(section_).second;
+        return;
     }
+    if (!inSection_) return;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return;
+    std::string_view value = Trim(line.substr(eq + 1));
+    if (value.size() > MaxValue) value = value.substr(0, MaxValue);
+    values_.try_emplace(MapKey(section_, Trim(line.substr(0, eq))),
+                        Value{std::string(value), lineNo_});
 }
 
 std::optional<TProfileReader::Value> TProfileReader::Find(std::string_view section,

@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "LineList.h"
 
 // Reads "[Section]" / "Key=Value" texts the way the script's single sections are read.
-// The text is parsed once; every lookup is then a table search.
+// The text is parsed once, line by line as it comes; every lookup is then a table search.
 //
 // - Section and key names match in any letter case (a to z only).
 // - A section header is a line whose first non-blank character is "["; its name runs to
@@ -34,11 +35,8 @@ public:
     explicit TProfileReader(const TLines& lines);
     explicit TProfileReader(const TLineViews& lines);
 
-private:
-    template <typename Lines>
-    void Parse(const Lines& lines);
-
-public:
+    // Takes the text's next line; lines are counted from 1 in the order they come.
+    void AddLine(std::string_view line);
 
     // The value of the key, or nothing when the section or the key is not there.
     std::optional<Value> Find(std::string_view section, std::string_view key) const;
@@ -49,4 +47,8 @@ public:
 
 private:
     std::unordered_map<std::string, Value> values_;  // "SECTION\nKEY" -> value
+    std::unordered_set<std::string> seenSections_;
+    std::string section_;     // the current section's name in capitals
+    bool inSection_ = false;  // inside the first occurrence of a section
+    int lineNo_ = 0;
 };

@@ -17,7 +17,7 @@ class ShortString {
 public:
     static constexpr std::size_t Capacity = N;
 
-    ShortString() { bytes_.fill(0); }
+    ShortString() : bytes_{} {}
     ShortString(std::string_view text) : ShortString() { Assign(text); }  // NOLINT: cuts like a store
 
     ShortString& operator=(std::string_view text) {

@@ -53,12 +53,4 @@ summary=$("$script" check $fixture/script.txt)
   fail "normalise differs from $fixture/normalised.txt"
 echo "Pakiet $(basename "$deb") sprawdzony."
 
-if [ -d fuzz ]; then
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz
-  corpus="$scratch/corpus"
-  mkdir -p "$corpus"
-  cp fuzz/corpus/* "$corpus"/
-  build/fuzz/fuzz/fuzz_script_reader -max_total_time="${DARO_FUZZ_SECONDS:-60}" \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>&1 | tail -n 15
-fi
+fuzz/run.sh "${DARO_FUZZ_SECONDS:-60}"

@@ -240,3 +240,35 @@ TEST(OwnedListTest, AppendGetIndexOfCountAndDeleteHandsBackTheEntry) {
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_TRUE(list.Empty());
 }
+
+// Items and levels come from a pool: records made, freed and made again in any order keep
+// what they hold, and a record stays where it is while others come and go.
+TEST(RecordPool, RecordsKeepTheirPlaceAndContentsWhileOthersComeAndGo) {
+    std::vector<std::unique_ptr<TItem>> items;
+    std::vector<std::unique_ptr<TLevel>> levels;
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 0; n < 30000; ++n) {
+            auto item = std::make_unique<TItem>();
+            item->Name = "item " + std::to_string(n);
+            item->Nr1 = static_cast<std::uint8_t>(n);
+            items.push_back(std::move(item));
+            if (n % 10 == 0) {
+                auto level = std::make_unique<TLevel>();
+                level->Name = "level " + std::to_string(n);
+                levels.push_back(std::move(level));
+            }
+        }
+        const TItem* kept = items[5].get();
+        for (std::size_t n = items.size(); n-- > 6;)
+            if (static_cast<int>(n % 3) != round % 3)
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(n));
+        if (round == 1) levels.clear();
+        EXPECT_EQ(items[5].get(), kept);
+        EXPECT_EQ(kept->Name, "item 5");
+    }
+    for (const auto& item : items)
+        EXPECT_EQ(item->Name, "item " + std::to_string(std::stoi(item->Name.substr(5))));
+    for (const auto& level : levels) EXPECT_EQ(level->Name.substr(0, 6), "level ");
+    EXPECT_EQ(levels.front()->Horizon, false);
+    EXPECT_EQ(levels.front()->FileName, "data\\level");
+}

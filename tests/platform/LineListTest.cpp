@@ -180,6 +180,32 @@ TEST(ReplaceFile, OverwritesAnExistingFile) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"f.txt"});
 }
 
+TEST(ReplaceFileWith, WritesThePiecesInOrder) {
+    TempDir dir;
+    const auto path = dir.Write("f.txt", "old");
+    ReplaceFileWith(path, [](const TBytesOut& out) {
+        out("one,");
+        out("");
+        out("two");
+    });
+    EXPECT_EQ(TempDir::Read(path), "one,two");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"f.txt"});
+}
+
+// A writer that fails half way: the old file stays whole, no new file is left beside it.
+TEST(ReplaceFileWith, FailingWriterLeavesTheOldFileWhole) {
+    TempDir dir;
+    const auto path = dir.Write("f.txt", "old content");
+    EXPECT_THROW(ReplaceFileWith(path,
+                                 [](const TBytesOut& out) {
+                                     out("half of the new");
+                                     throw EInOutError("Disk read error");
+                                 }),
+                 EInOutError);
+    EXPECT_EQ(TempDir::Read(path), "old content");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"f.txt"});
+}
+
 TEST(ReplaceFile, IntoAMissingFolderThrowsFileOpenError) {
     TempDir dir;
     const auto path = dir.File("missing/f.txt");
@@ -271,4 +297,62 @@ TEST(ReplaceFile, LongValidFileNameCanBeSaved) {
     ASSERT_EQ(TempDir::Read(path), "old") << "the file system refuses the name itself";
     EXPECT_NO_THROW(SaveLines(path, {"new"}));
     EXPECT_EQ(TempDir::Read(path), "new\r\n");
+}
+
+// --- TLineSplitter -----------------------------------------------------------------------
+
+// Split at every place into two pieces, and into pieces of one to four bytes: the lines of
+// a file read in pieces are those of the whole text.
+TEST(LineSplitter, PiecesGiveTheLinesOfTheWholeText) {
+    const std::string texts[] = {"",
+                                 "a",
+                                 "\r",
+                                 "\n",
+                                 "\r\n",
+                                 "\n\r",
+                                 "a\r\nb",
+                                 "a\rb\nc\r\nd",
+                                 "\r\r\n\n",
+                                 "ab\r",
+                                 "line one\r\nline two\rthree\nfour\r\n",
+                                 std::string("a\r\nb\0c\r\nd", 9),
+                                 std::string("\0x", 2),
+                                 "a very long line, longer than sixteen bytes, without an end",
+                                 "sixteen bytes..\r\nthirty-two bytes, more or less..\r\n"};
+    for (const auto& text : texts) {
+        const TLines whole = SplitLines(text);
+        const auto split = [&](const std::vector<std::size_t>& cuts) {
+            TLines lines;
+            TLineSplitter splitter;
+            const auto keep = [&](std::string_view line) { lines.emplace_back(line); };
+            std::size_t from = 0;
+            for (std::size_t cut : cuts) {
+                splitter.Feed(std::string_view(text).substr(from, cut - from), keep);
+                from = cut;
+            }
+            splitter.Feed(std::string_view(text).substr(from), keep);
+            splitter.Finish(keep);
+            return lines;
+        };
+        for (std::size_t at = 0; at <= text.size(); ++at)
+            EXPECT_EQ(split({at}), whole) << "cut at " << at << " of \"" << text << "\"";
+        for (std::size_t size = 1; size <= 4; ++size) {
+            std::vector<std::size_t> cuts;
+            for (std::size_t at = size; at < text.size(); at += size) cuts.push_back(at);
+            EXPECT_EQ(split(cuts), whole) << "pieces of " << size << " of \"" << text << "\"";
+        }
+    }
+}
+
+TEST(ForEachFileLine, GivesTheLinesOfLoadLinesAndStopsAtANul) {
+    TempDir dir;
+    std::string text;
+    for (int n = 0; n < 20000; ++n)
+        text += "line " + std::to_string(n) + (n % 3 ? "\r\n" : n % 2 ? "\r" : "\n");
+    text += std::string("last\0hidden\r\n", 13);
+    const auto path = dir.Write("big.txt", text);
+    TLines lines;
+    ForEachFileLine(path, [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(lines, LoadLines(path));
+    EXPECT_EQ(lines.back(), "last");
 }

@@ -10,7 +10,6 @@
 #include <QFontDatabase>
 #include <QScopeGuard>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "Codecs.h"
@@ -327,16 +326,20 @@ void TOkno::Czytaj1Click() {
 }
 
 bool TOkno::ReadScript(const QString& fileName) {
-    const std::string path = PathBytes(fileName);
-    if (!IsScriptFile(path)) {
+    // The file is read once: the model and the source memo come from the same bytes.
+    return ReadScriptText(ReadFileBytes(PathBytes(fileName)));
+}
+
+bool TOkno::ReadScriptText(const std::string& bytes) {
+    if (!IsScriptText(bytes)) {
         prompts_.Error(this, QStringLiteral("Nieprawidłowy plik skryptu !"));
         return false;
     }
     // Read into a fresh script: a failed read leaves the one being edited as it was.
     // The reader sets every scalar field, so a fresh script ends as a reset one would.
     auto fresh = std::make_unique<TScript>();
-    fresh->ReadFromFile(path);
-    const QString text = MemoText(SplitLines(ReadFileBytes(path)));
+    fresh->ReadFromText(bytes);
+    const QString text = MemoText(SplitLines(bytes));
 
     Script = std::move(fresh);
     CurrentLevel = nullptr;
@@ -577,11 +580,7 @@ void TOkno::Restore(const TRecoveryCopy& copy) {
     // A copy that cannot be read back is reported once and goes.
     auto removeOnFailure = qScopeGuard([this] { Recovery->Remove(); });
     // Read exactly as Read reads a file the user chose.
-    const QTemporaryDir folder;
-    if (!folder.isValid()) throw EInOutError("Cannot create a temporary folder");
-    const QString file = folder.filePath(QStringLiteral("script.txt"));
-    ReplaceFile(PathBytes(file), copy.Script);
-    if (!ReadScript(file)) return;
+    if (!ReadScriptText(copy.Script)) return;
     removeOnFailure.dismiss();
     Script->Note = copy.Note;
     ShowScript();

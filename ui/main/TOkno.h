@@ -142,6 +142,7 @@ private:
     void Compile();
     // True when the file was read; a file that is not a script gets the error box.
     bool ReadScript(const QString& fileName);
+    bool ReadScriptText(const std::string& bytes);
     void SaveMemo(const QString& fileName);
     // Save; true when the script was written.
     bool SaveScript();

@@ -116,7 +116,7 @@ TRecoveryStore::Leftover TRecoveryStore::Check(TRecoveryCopy& copy) const {
     if (!f.open(QIODevice::ReadOnly)) return Leftover::Damaged;
     const QByteArray bytes = f.readAll();
     auto decoded = DecodeRecovery(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!decoded || !IsScriptText(SplitLines(decoded->Script))) return Leftover::Damaged;
+    if (!decoded || !IsScriptText(decoded->Script)) return Leftover::Damaged;
     copy = std::move(*decoded);
     return Leftover::Copy;
 }
