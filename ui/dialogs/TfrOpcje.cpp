@@ -10,18 +10,14 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "Platform.h"
 #include "TOpcje.h"
 #include "Texts.h"
 #include "ui_frOpcje.h"
 
 namespace {
 
-constexpr Qt::CaseSensitivity PathCase =
-#ifdef Q_OS_WIN
-    Qt::CaseInsensitive;
-#else
-    Qt::CaseSensitive;
-#endif
+const Qt::CaseSensitivity PathCase = Platform::FileNameCase();
 
 // A full, clean path with forward slashes: "/" or "C:/" at a root, no trailing slash
 // elsewhere.

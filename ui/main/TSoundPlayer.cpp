@@ -4,17 +4,13 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#ifdef Q_OS_WIN
-#define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
-#endif
-#include <sndfile.h>
+#include "Platform.h"
 
 namespace {
 
@@ -49,15 +45,6 @@ private:
     int channels_;
     std::vector<short> samples_;
 };
-
-SNDFILE* OpenForReading(const QString& fileName, SF_INFO& info) {
-    // Read access only: tracks on read-only media or with read-only attributes play.
-#ifdef Q_OS_WIN
-    return sf_wchar_open(reinterpret_cast<const wchar_t*>(fileName.utf16()), SFM_READ, &info);
-#else
-    return sf_open(QFile::encodeName(fileName).constData(), SFM_READ, &info);
-#endif
-}
 
 }  // namespace
 
@@ -100,7 +87,7 @@ TSoundPlayer::~TSoundPlayer() {
 void TSoundPlayer::Open(const QString& fileName) {
     Close();
     auto track = std::make_unique<TTrack>();
-    track->file = OpenForReading(fileName, track->info);
+    track->file = Platform::OpenSoundForReading(fileName, track->info);
     if (!track->file) throw EMediaError(sf_strerror(nullptr));
     // A header without a rate or channels cannot be played (nor its length told).
     if (track->info.samplerate <= 0 || track->info.channels <= 0)

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the editor does differently on Windows, in one place; everything else is the same
+// code on every system.
+#include <Qt>
+
+#ifdef Q_OS_WIN
+#define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
+#endif
+#include <sndfile.h>
+
+class QString;
+
+namespace Platform {
+
+// Whether two file names that differ only in letter case name two files.
+Qt::CaseSensitivity FileNameCase();
+
+// Opens a sound file for reading only, so that tracks on read-only media play. Names
+// beyond the system's code page reach the file on Windows too.
+SNDFILE* OpenSoundForReading(const QString& fileName, SF_INFO& info);
+
+}  // namespace Platform
