@@ -152,9 +152,13 @@ public:
     }
     // The editor ends without a clean exit, as a crash or a killed session ends it, and a
     // new one starts in the same folder.
-    void CrashAndStartAgain() {
+    void CrashAndStartAgain() { CrashAndStartWith(std::nullopt); }
+    // The same, with the copy file holding the given bytes (or as the editor left it).
+    void CrashAndStartWith(const std::optional<std::string>& copy) {
+        const std::string file = PathBytes(CopyFile());
         w->FormDestroy();
         w.reset();
+        if (copy) WriteFile(file, *copy);
         Start();
     }
     void EditNoteAndLanguage() {
@@ -270,11 +274,7 @@ TEST_F(Recovery, ARestoredCopyIsTheUnsavedScriptWithItsLanguageText) {
 
 TEST_F(Recovery, ADamagedCopyIsReportedOnceAndRemoved) {
     const std::string file = PathBytes(CopyFile());
-    w->FormDestroy();
-    w.reset();
-    WriteFile(file, "DARO-RECOVERY 1\nSCRIPT 900\n[Title]");
-
-    Start();
+    CrashAndStartWith("DARO-RECOVERY 1\nSCRIPT 900\n[Title]");
     EXPECT_EQ(prompts.Texts(Kind::Error),
               std::vector<QString>{
                   QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji jest uszkodzona i została usunięta.")});
@@ -286,11 +286,7 @@ TEST_F(Recovery, ADamagedCopyIsReportedOnceAndRemoved) {
 
 TEST_F(Recovery, ACopyThatHoldsNoScriptIsDamaged) {
     const std::string file = PathBytes(CopyFile());
-    w->FormDestroy();
-    w.reset();
-    WriteFile(file, EncodeRecovery({"nie skrypt\r\n", "", std::nullopt}));
-
-    Start();
+    CrashAndStartWith(EncodeRecovery({"nie skrypt\r\n", "", std::nullopt}));
     EXPECT_EQ(prompts.Texts(Kind::Error).size(), 1u);
     EXPECT_TRUE(prompts.Texts(Kind::Question).empty());
     EXPECT_FALSE(fs::exists(file));
