@@ -262,7 +262,8 @@ TEST(RecordPool, RecordsKeepTheirPlaceAndContentsWhileOthersComeAndGo) {
         // Two in three go (the first six stay); one pass, as erasing one by one is quadratic.
         std::vector<std::unique_ptr<TItem>> staying;
         for (std::size_t n = 0; n < items.size(); ++n)
-            if (n < 6 || static_cast<int>(n % 3) == round % 3) staying.push_back(std::move(items[n]));
+            if (n < 6 || static_cast<int>(n % 3) == round % 3)
+                staying.push_back(std::move(items[n]));
         items = std::move(staying);
         if (round == 1) levels.clear();
         EXPECT_EQ(items[5].get(), kept);
