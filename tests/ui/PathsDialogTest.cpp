@@ -84,9 +84,19 @@ protected:
             10000);
     }
 
+    // Every folder a test chooses, made before the dialog: the tree lists each folder in a
+    // thread of its own, and a listing taken before a folder existed would take that row,
+    // and with it the tree's place, away again.
+    static bool MakeFolders(const std::filesystem::path& in) {
+        for (const char* f : {"Edytor/Audio", "Scripts", ".hidden/sub", "wybrany/w srodku", "a/b"})
+            std::filesystem::create_directories(in / f);
+        return true;
+    }
+
     // Built in this order: the folders exist before the tree first looks at them.
     TempDir temp;
     StartDirGuard start{temp.Path() / "start"};
+    bool foldersMade = MakeFolders(temp.Path());
     TOpcje settings;
     TfrOpcje dialog;
 };
@@ -147,7 +157,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, PathsDialogClosing,
                          ::testing::Values("Anuluj", "Escape", "CloseButton"));
 
 TEST_F(PathsDialog, CopyButtonsOverwriteTheirOwnFieldWithTheTreesDirectory) {
-    std::filesystem::create_directories(temp.Path() / "Edytor" / "Audio");
     const QString dir = Native(temp.Path() / "Edytor" / "Audio");
     DriveModal(
         [&](QDialog& d) {
@@ -170,7 +179,6 @@ TEST_F(PathsDialog, CopyButtonsOverwriteTheirOwnFieldWithTheTreesDirectory) {
 }
 
 TEST_F(PathsDialog, CopyTakesTheRowTheUserClicksInTheTree) {
-    std::filesystem::create_directories(temp.Path() / "Scripts");
     const QString dir = Native(temp.Path() / "Scripts");
     DriveModal(
         [&](QDialog& d) {
@@ -240,7 +248,6 @@ TEST_F(PathsDialog, TheFirstOpeningShowsTheStartDirectory) {
 
 TEST_F(PathsDialog, AFolderInsideAHiddenOneIsShownToo) {
     // A start directory may lie below a hidden folder, which the tree does not list.
-    std::filesystem::create_directories(temp.Path() / ".hidden" / "sub");
     const QString dir = Native(temp.Path() / ".hidden" / "sub");
     dialog.ChangeDirectory(dir);
     EXPECT_TRUE(Child<QTreeView>(dialog, "lsDir")->currentIndex().isValid());
@@ -248,7 +255,6 @@ TEST_F(PathsDialog, AFolderInsideAHiddenOneIsShownToo) {
 }
 
 TEST_F(PathsDialog, ReopeningFillsFromTheSettingsAndKeepsTheTreeWhereItWasLeft) {
-    std::filesystem::create_directories(temp.Path() / "wybrany" / "w srodku");
     const QString dir = Native(temp.Path() / "wybrany");
     DriveModal(
         [&](QDialog& d) {
@@ -279,7 +285,6 @@ TEST_F(PathsDialog, ReopeningFillsFromTheSettingsAndKeepsTheTreeWhereItWasLeft) 
 }
 
 TEST_F(PathsDialog, BrowsingLeavesTheCurrentDirectoryAlone) {
-    std::filesystem::create_directories(temp.Path() / "a" / "b");
     const QString cwd = QDir::currentPath();
     DriveModal(
         [&](QDialog& d) {
