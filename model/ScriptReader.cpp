@@ -147,6 +147,15 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
     }
 }
 
+// The keys of the single sections the script takes; the profile keeps no others.
+constexpr TProfileReader::Key ProfileKeys[] = {
+    {"PSXExtensions", "Level"}, {"PSXExtensions", "Cut"}, {"PSXExtensions", "FMV"},
+    {"PCExtensions", "Level"},  {"PCExtensions", "Cut"},  {"PCExtensions", "FMV"},
+    {"Options", "LoadSave"},    {"Options", "Title"},     {"Options", "PlayAnyLevel"},
+    {"Options", "AnyLevel"},    {"Options", "FlyCheat"},  {"Options", "DemoDisc"},
+    {"Options", "DemoDisk"},    {"Title", "LoadCamera"},  {"Title", "Level"},
+};
+
 // What the lines of a script give, gathered line by line and handed to the script at the
 // end, in the order the reader has always kept: the single sections, then the languages
 // up to the first faulty one, then the levels up to the first faulty one. A fault stops
@@ -280,7 +289,7 @@ private:
     bool keepLevels_ = true;
     const TScript::TLevelOut* levelOut_ = nullptr;
     int lineNo_ = 0;
-    TProfileReader profile_;
+    TProfileReader profile_{ProfileKeys};
     Part languages_part_ = Part::Before;
     std::vector<TLanguage> languages_;
     std::exception_ptr languageError_;
