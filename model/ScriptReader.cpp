@@ -203,9 +203,12 @@ private:
                 const std::string value(keyLine.value);
                 std::string number = GetField(value, 1, ',');
                 TrimLeading(' ', number);
-                const std::uint8_t n = AtLine(lineNo_, [&] { return Low8(StrToInt(number)); });
+                const std::uint8_t n = Low8(StrToInt(number));
                 languages_.push_back(TLanguage{GetField(value, 2, ','), n});
-            } catch (const EError&) {
+            } catch (EError& e) {
+                // Marked here rather than caught and raised again on the way: a second
+                // unwinding of the stack costs more than the rest of the line.
+                if (e.Line() == 0) e.SetLine(lineNo_);
                 languageError_ = std::current_exception();
                 languages_part_ = Part::After;
             }
@@ -230,8 +233,9 @@ private:
         if (!current_) return;
         try {
             const TKeyLine keyLine(line);
-            AtLine(lineNo_, [&] { ApplyKey(*current_, keyLine.key, keyLine.value); });
-        } catch (const EError&) {
+            ApplyKey(*current_, keyLine.key, keyLine.value);
+        } catch (EError& e) {
+            if (e.Line() == 0) e.SetLine(lineNo_);
             levelError_ = std::current_exception();
             levels_part_ = Part::After;
             current_.reset();
