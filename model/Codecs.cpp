@@ -13,6 +13,12 @@ std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 namespace {
 
+// Decimal digits, as IntToStr gives them.
+void AppendNumber(std::string& out, unsigned value) {
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
 [[noreturn]] void NotInteger(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
@@ -100,30 +106,33 @@ std::int32_t StrToInt(std::string_view text) {
 }
 
 std::string FloatToStr(double value, char decimalSeparator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+    std::string out;
+    AppendFloat(out, value, decimalSeparator);
+    return out;
+}
+
+void AppendFloat(std::string& out, double value, char decimalSeparator) {
+    if (std::isnan(value)) return void(out += "NAN");
+    if (std::isinf(value)) return void(out += value < 0 ? "-INF" : "INF");
+    if (value == 0) return void(out += '0');
 
     // The general format with 15 digits is this form already (plain for decimal exponents
     // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent is
     // written without "+" and leading zeros.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string out(buf, res.ptr);
-    if (const auto e = out.find('e'); e != std::string::npos) {
-        std::size_t i = e + 1;
-        const bool negative = out[i] == '-';
-        if (out[i] == '+' || out[i] == '-') ++i;
-        while (i + 1 < out.size() && out[i] == '0') ++i;
-        std::string exponent = negative ? "-" : "";
-        exponent.append(out, i);
-        out.resize(e);
-        out += 'E';
-        out += exponent;
+    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+    if (char* e = std::find(buf, end, 'e'); e != end) {
+        const char* digits = e + 1;
+        const bool negative = *digits == '-';
+        if (*digits == '+' || *digits == '-') ++digits;
+        while (digits + 1 < end && *digits == '0') ++digits;
+        *e++ = 'E';
+        if (negative) *e++ = '-';
+        end = std::copy(digits, static_cast<const char*>(end), e);
     }
     if (decimalSeparator != '.')
-        if (const auto dot = out.find('.'); dot != std::string::npos) out[dot] = decimalSeparator;
-    return out;
+        if (char* dot = std::find(buf, end, '.'); dot != end) *dot = decimalSeparator;
+    out.append(buf, end);
 }
 
 double StrToFloat(std::string_view text, char decimalSeparator) {
@@ -251,12 +260,16 @@ TCamera ParseCamera(std::string_view text, char decimalSeparator) {
 
 std::string CameraText(const TCamera& c, char decimalSeparator) {
     std::string s;
-    for (double v : {c.X1, c.Y1, c.Z1, c.X2, c.Y2, c.Z2}) {
-        s += FloatToStr(v, decimalSeparator);
-        s += ',';
-    }
-    s += IntToStr(c.Room);
+    AppendCamera(s, c, decimalSeparator);
     return s;
+}
+
+void AppendCamera(std::string& out, const TCamera& c, char decimalSeparator) {
+    for (double v : {c.X1, c.Y1, c.Z1, c.X2, c.Y2, c.Z2}) {
+        AppendFloat(out, v, decimalSeparator);
+        out += ',';
+    }
+    AppendNumber(out, c.Room);
 }
 
 TLayer1 ParseLayer(std::string_view text) {
@@ -270,8 +283,19 @@ TLayer1 ParseLayer(std::string_view text) {
 }
 
 std::string LayerText(const TLayer1& l) {
-    return IntToStr(l.Red) + ',' + IntToStr(l.Green) + ',' + IntToStr(l.Blue) + ',' +
-           IntToStr(l.Speed);
+    std::string s;
+    AppendLayer(s, l);
+    return s;
+}
+
+void AppendLayer(std::string& out, const TLayer1& l) {
+    AppendNumber(out, l.Red);
+    out += ',';
+    AppendNumber(out, l.Green);
+    out += ',';
+    AppendNumber(out, l.Blue);
+    out += ',';
+    AppendNumber(out, l.Speed);
 }
 
 std::string TrackName(std::uint16_t n) {

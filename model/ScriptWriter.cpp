@@ -13,12 +13,17 @@ constexpr std::string_view StarLine = ";**************************************";
 constexpr std::string_view DashLine = ";--------------------------------------";
 constexpr std::string_view Eol = "\r\n";
 
-// Lines into a list, one string each, sized once.
+// Lines into a list, one string each, sized once. The strings the list already holds are
+// written over, so that a list made again keeps its allocations; the rest are dropped at the
+// end.
 class TListOut {
 public:
     explicit TListOut(TLines& lines) : lines_(lines) {}
+    ~TListOut() { lines_.resize(used_); }
     std::string& Begin(std::size_t size) {
-        std::string& line = lines_.emplace_back();
+        std::string& line = used_ < lines_.size() ? lines_[used_] : lines_.emplace_back();
+        ++used_;
+        line.clear();
         line.reserve(size);
         return line;
     }
@@ -26,12 +31,15 @@ public:
 
 private:
     TLines& lines_;
+    std::size_t used_ = 0;
 };
 
 // Lines into one text, CR LF after each, handed on whenever a piece is full.
 class TTextOut {
 public:
-    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {}
+    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {
+        text_.reserve(FirstRoom);
+    }
     std::string& Begin(std::size_t) { return text_; }
     void End() {
         text_ += Eol;
@@ -46,6 +54,9 @@ private:
     // Large enough that handing it on costs nothing next to making it, small enough to
     // stay in the processor's cache.
     static constexpr std::size_t Piece = 1 << 16;
+    // The header of a script and a level or two: a small script's text is made in one
+    // allocation, a large one's grows from there to a piece.
+    static constexpr std::size_t FirstRoom = 4096;
     const std::function<void(std::string_view)>& out_;
     std::string text_;
 };
@@ -90,6 +101,14 @@ public:
         out_.End();
     }
 
+    // "Key=<TAB>camera"
+    void KeyCamera(std::string_view key, const TCamera& camera) {
+        // Six numbers of at most 15 digits, a sign, a point and an exponent each, and a room.
+        std::string& line = KeyStart(key, 6 * 24 + 6);
+        AppendCamera(line, camera);
+        out_.End();
+    }
+
     // An item line is most of a script.
     void Item(std::string_view key, const TItem& item, bool combination) {
         std::string& line = KeyStart(key, 8 + item.Name.size() + 2 + item.Data.size());
@@ -118,11 +137,13 @@ public:
         Key("Horizon", FlagText(level.Horizon));
         if (!level.Mirror.empty()) Key("Mirror", level.Mirror);
         if (level.Lightning) Key("Lightning", "ENABLED");
-        Key("LoadCamera", CameraText(level.LoadCamera));
+        KeyCamera("LoadCamera", level.LoadCamera);
         if (level.ColAddHorizon) Key("ColAddHorizon", FlagText(true));
         if (level.YoungLara) Key("YoungLara", FlagText(true));
         if (level.UVRotate) Key("UVRotate", FlagText(true));
-        Key("Layer1", LayerText(level.Layer1));
+        std::string& layer = KeyStart("Layer1", 15);
+        AppendLayer(layer, level.Layer1);
+        out_.End();
         for (const auto& item : level.Puzzles) Item("Puzzle", *item, false);
         for (const auto& item : level.Keys) Item("Key", *item, false);
         for (const auto& item : level.Pickups) Item("Pickup", *item, false);
@@ -175,7 +196,7 @@ public:
         Line("");
         Line("[Title]");
         Line("");
-        Key("LoadCamera", CameraText(s.TitleCamera));
+        KeyCamera("LoadCamera", s.TitleCamera);
         KeyNumbered("Level", s.TitleLevel, s.TitleTrack);
         Line("");
 
@@ -217,7 +238,6 @@ std::size_t LineCount(const TScript& s) {
 }  // namespace
 
 void TScript::BuildText(TLines& lines) const {
-    lines.clear();
     lines.reserve(LineCount(*this));
     TListOut out(lines);
     TWriter<TListOut>(out).Script(*this);
