@@ -3,11 +3,15 @@
 // else that escapes, and every crash, leak or undefined behaviour, is a fault. So is any
 // disagreement between the two forms of the same work: the lines of the text in pieces (as
 // a file is read) and whole, the writer's list of lines and its streamed text.
+//
+// Every input runs the same steps, so the buffers they fill are kept from one input to the
+// next: an allocation under the sanitizers costs more than most of the work on a short input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +30,8 @@ void Require(bool holds, const char* what) {
 
 // The text fed in pieces of 1 to 16 bytes, their sizes taken from the text itself.
 void SplitInPiecesAsWhole(std::string_view text) {
-    std::vector<std::string_view> whole;
+    static std::vector<std::string_view> whole;
+    whole.clear();
     ForEachLine(text, [&](std::string_view line) { whole.push_back(line); });
     std::size_t next = 0;
     const auto compare = [&](std::string_view line) {
@@ -44,6 +49,20 @@ void SplitInPiecesAsWhole(std::string_view text) {
     Require(next == whole.size(), "the pieces give fewer lines than the whole text");
 }
 
+// True when the text is the lines joined, each followed by CR LF, as JoinLines joins them.
+bool IsJoined(std::string_view text, const TLines& lines) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (const auto& line : lines) {
+        const std::size_t n = line.size();
+        if (static_cast<std::size_t>(end - p) < n + 2 || std::memcmp(p, line.data(), n) != 0 ||
+            p[n] != '\r' || p[n + 1] != '\n')
+            return false;
+        p += n + 2;
+    }
+    return p == end;
+}
+
 // Reads as the editor does, then writes out whatever the model came to hold: a read that
 // fails half way leaves a model the editor goes on showing and saving.
 void ReadAndBuild(TScript& script, std::string_view text) {
@@ -51,11 +70,12 @@ void ReadAndBuild(TScript& script, std::string_view text) {
         script.ReadFromText(text);
     } catch (const EError&) {
     }
-    TLines lines;
+    static TLines lines;
     script.BuildText(lines);
-    std::string streamed;
+    static std::string streamed;
+    streamed.clear();
     script.WriteText([&](std::string_view piece) { streamed += piece; });
-    Require(streamed == JoinLines(lines), "the streamed text differs from the joined lines");
+    Require(IsJoined(streamed, lines), "the streamed text differs from the joined lines");
 }
 
 }  // namespace
