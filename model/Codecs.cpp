@@ -36,6 +36,40 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The text of a value that is, once rounded to a double, a decimal of at most 15 digits and
+// 0 to 6 of them after the point, from 0.0001 on: the general format with 15 digits writes
+// that decimal (it is the 15-digit number nearest the value, as a double holds more than 15
+// digits), and the decimal is found with a few multiplications where the general format
+// costs a thousand instructions. Null for any other value. Script cameras are such numbers.
+char* ShortDecimalForm(char* out, double value) {
+    static constexpr double Scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    static constexpr std::uint64_t Least[] = {1, 1, 1, 1, 1, 10, 100};  // 0.0001 on
+    const double magnitude = std::fabs(value);
+    for (int decimals = 0; decimals < 7; ++decimals) {
+        const double scaled = magnitude * Scale[decimals];
+        if (!(scaled < 1e15) || scaled != std::floor(scaled)) continue;
+        std::uint64_t n = static_cast<std::uint64_t>(scaled);
+        // Exact: n and the scale are doubles without rounding, and the division rounds once.
+        if (n < Least[decimals] || static_cast<double>(n) / Scale[decimals] != magnitude) continue;
+        while (decimals > 0 && n % 10 == 0) n /= 10, --decimals;
+        char digits[24];
+        char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        const int count = static_cast<int>(end - digits);
+        if (value < 0) *out++ = '-';
+        if (count <= decimals) {
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, decimals - count, '0');
+            return std::copy(digits, end, out);
+        }
+        out = std::copy(digits, end - decimals, out);
+        if (decimals == 0) return out;
+        *out++ = '.';
+        return std::copy(end - decimals, end, out);
+    }
+    return nullptr;
+}
+
 // Where the first significant digit of a number in the normalised form [-]d*[.d*][e[+-]d+]
 // stands: 0 for 1 to 9.99, negative below 1, positive from 10. Saturates far out.
 long long DecimalMagnitude(std::string_view norm) {
@@ -116,19 +150,22 @@ void AppendFloat(std::string& out, double value, char decimalSeparator) {
     if (std::isinf(value)) return void(out += value < 0 ? "-INF" : "INF");
     if (value == 0) return void(out += '0');
 
-    // The general format with 15 digits is this form already (plain for decimal exponents
-    // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent is
-    // written without "+" and leading zeros.
     char buf[64];
-    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
-    if (char* e = std::find(buf, end, 'e'); e != end) {
-        const char* digits = e + 1;
-        const bool negative = *digits == '-';
-        if (*digits == '+' || *digits == '-') ++digits;
-        while (digits + 1 < end && *digits == '0') ++digits;
-        *e++ = 'E';
-        if (negative) *e++ = '-';
-        end = std::copy(digits, static_cast<const char*>(end), e);
+    char* end = ShortDecimalForm(buf, value);
+    if (!end) {
+        // The general format with 15 digits is this form already (plain for decimal exponents
+        // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent
+        // is written without "+" and leading zeros.
+        end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
+        if (char* e = std::find(buf, end, 'e'); e != end) {
+            const char* digits = e + 1;
+            const bool negative = *digits == '-';
+            if (*digits == '+' || *digits == '-') ++digits;
+            while (digits + 1 < end && *digits == '0') ++digits;
+            *e++ = 'E';
+            if (negative) *e++ = '-';
+            end = std::copy(digits, static_cast<const char*>(end), e);
+        }
     }
     if (decimalSeparator != '.')
         if (char* dot = std::find(buf, end, '.'); dot != end) *dot = decimalSeparator;
