@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "Errors.h"
 #include "FileSystem.h"
+#include "LineList.h"
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
@@ -93,6 +95,43 @@ long long DecimalMagnitude(std::string_view norm) {
     const auto firstFraction = fraction.find_first_not_of('0');
     if (firstFraction == std::string_view::npos) return 0;  // zero
     return exponent - static_cast<long long>(firstFraction) - 1;
+}
+
+// The value of a normalised number of at most 15 digits whose power of ten is at most 22
+// away: the digits and the power are doubles without rounding, so one multiplication or
+// division rounds once, as from_chars does, and costs far less. Nothing for other numbers.
+std::optional<double> ExactFloat(std::string_view norm) {
+    static constexpr double Power[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = norm.data();
+    const char* const end = p + norm.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    bool fraction = false;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        exponent -= fraction;
+    }
+    if (p < end) {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        if (end - p > 3) return std::nullopt;
+        int e = 0;
+        for (; p < end; ++p) e = e * 10 + (*p - '0');
+        exponent += down ? -e : e;
+    }
+    if (exponent < -22 || exponent > 22) return std::nullopt;
+    double value = static_cast<double>(digits);
+    value = exponent < 0 ? value / Power[-exponent] : value * Power[exponent];
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -208,6 +247,8 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     }
     if (i != s.size()) NotFloat(text);
     const std::string_view norm(form, static_cast<std::size_t>(out - form));
+    if (mantissaDigits <= 15)
+        if (const auto exact = ExactFloat(norm)) return *exact;
 
     double value = 0;
     const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
@@ -263,7 +304,7 @@ std::array<std::string_view, N> Fields(std::string_view text, char separator) {
     std::array<std::string_view, N> fields;
     std::size_t start = 0;
     for (std::size_t n = 0; n < N; ++n) {
-        const auto end = text.find(separator, start);
+        const auto end = FindByte(text, separator, start);
         fields[n] = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         // Past the last field the last one is repeated.
         if (end != std::string_view::npos) start = end + 1;

@@ -50,14 +50,14 @@ struct TKeyLine {
     std::string_view key, value;
 
     explicit TKeyLine(std::string_view line) : key(line) {
-        const auto eq = line.find('=');
+        const auto eq = FindByte(line, '=');
         if (eq == std::string_view::npos) {
             value = TrimBlanks(line);  // field 2 of a text without "=" is the whole text
             return;
         }
         key = line.substr(0, eq);
         value = line.substr(eq + 1);
-        if (const auto next = value.find('='); next != std::string_view::npos)
+        if (const auto next = FindByte(value, '='); next != std::string_view::npos)
             value = value.substr(0, next);
         value = TrimBlanks(value);
     }
@@ -74,7 +74,7 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
     std::size_t commas[3];
     int found = 0;
     for (std::size_t from = 0; found < fields; ++found) {
-        const auto comma = value.find(',', from);
+        const auto comma = FindByte(value, ',', from);
         if (comma == std::string_view::npos) break;
         commas[found] = comma;
         from = comma + 1;

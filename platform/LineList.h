@@ -63,6 +63,30 @@ inline const char* FindLineEnd(const char* p, const char* end) {
     return p;
 }
 
+// The first c from p on, or end; as FindLineEnd, for the short fields of a line, where a
+// library search costs more in its start-up than in its search.
+inline const char* FindByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != c) ++p;
+    return p;
+}
+
+// The position of the first c in the text from `from` on, or npos, as std::string_view::find.
+inline std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
+    if (from >= text.size()) return std::string_view::npos;
+    const char* const end = text.data() + text.size();
+    const char* at = FindByte(text.data() + from, end, c);
+    return at == end ? std::string_view::npos : static_cast<std::size_t>(at - text.data());
+}
+
 // Calls line(std::string_view) with every line of the text, by the line rules above.
 template <typename F>
 void ForEachLine(std::string_view text, F&& line) {

@@ -57,9 +57,14 @@ TProfileReader::TProfileReader(std::span<const Key> wanted)
 
 void TProfileReader::AddLine(std::string_view raw) {
     ++lineNo_;
-    const std::string_view line = Trim(raw);
+    std::string_view line = raw;
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     if (line.empty() || line.front() == ';') return;
-    if (line.front() == '[') {
+    // Outside a section that is kept only a header matters: most lines end here.
+    const bool header = line.front() == '[';
+    if (!header && (wanted_.empty() ? !inSection_ : wantedSection_ < 0)) return;
+    while (IsBlank(line.back())) line.remove_suffix(1);  // the first byte is no blank
+    if (header) {
         std::string_view name = line.substr(1);
         if (const auto close = name.find(']'); close != std::string_view::npos)
             name = name.substr(0, close);
@@ -80,8 +85,7 @@ void TProfileReader::AddLine(std::string_view raw) {
         inSection_ = seenSections_.insert(section_).second;
         return;
     }
-    if (wanted_.empty() ? !inSection_ : wantedSection_ < 0) return;
-    const auto eq = line.find('=');
+    const auto eq = FindByte(line, '=');
     if (eq == std::string_view::npos) return;
     std::string_view value = Trim(line.substr(eq + 1));
     if (value.size() > MaxValue) value = value.substr(0, MaxValue);

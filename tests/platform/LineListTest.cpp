@@ -356,3 +356,17 @@ TEST(ForEachFileLine, GivesTheLinesOfLoadLinesAndStopsAtANul) {
     EXPECT_EQ(lines, LoadLines(path));
     EXPECT_EQ(lines.back(), "last");
 }
+
+// The short-field search finds what std::string_view::find finds, on either side of its
+// sixteen-byte steps, from any start, bytes above 0x7F included.
+TEST(FindByte, AgreesWithFind) {
+    for (std::size_t size = 0; size <= 40; ++size)
+        for (std::size_t at = 0; at <= size; ++at) {
+            std::string text(size, '\xE9');
+            if (at < size) text[at] = ',';
+            if (at + 3 < size) text[at + 3] = ',';
+            for (std::size_t from = 0; from <= size + 1; ++from)
+                ASSERT_EQ(FindByte(text, ',', from), std::string_view(text).find(',', from))
+                    << "size " << size << ", comma at " << at << ", from " << from;
+        }
+}
