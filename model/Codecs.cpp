@@ -49,25 +49,28 @@ char* ShortDecimalForm(char* out, double value) {
     const double magnitude = std::fabs(value);
     for (int decimals = 0; decimals < 7; ++decimals) {
         const double scaled = magnitude * Scale[decimals];
-        if (!(scaled < 1e15) || scaled != std::floor(scaled)) continue;
-        std::uint64_t n = static_cast<std::uint64_t>(scaled);
+        if (!(scaled < 1e15)) return nullptr;
+        std::uint64_t n = static_cast<std::uint64_t>(scaled);  // a whole number, when it is one
+        if (static_cast<double>(n) != scaled) continue;
         // Exact: n and the scale are doubles without rounding, and the division rounds once.
         if (n < Least[decimals] || static_cast<double>(n) / Scale[decimals] != magnitude) continue;
         while (decimals > 0 && n % 10 == 0) n /= 10, --decimals;
-        char digits[24];
-        char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        const int count = static_cast<int>(end - digits);
+        char digits[16];
+        char* const end = digits + sizeof digits;
+        char* first = end;
+        do *--first = static_cast<char>('0' + n % 10);
+        while ((n /= 10) != 0);
         if (value < 0) *out++ = '-';
-        if (count <= decimals) {
+        if (end - first <= decimals) {
             *out++ = '0';
             *out++ = '.';
-            out = std::fill_n(out, decimals - count, '0');
-            return std::copy(digits, end, out);
+            for (auto zeros = decimals - (end - first); zeros > 0; --zeros) *out++ = '0';
         }
-        out = std::copy(digits, end - decimals, out);
-        if (decimals == 0) return out;
-        *out++ = '.';
-        return std::copy(end - decimals, end, out);
+        for (const char* d = first; d < end; ++d) {
+            if (end - d == decimals && d != first) *out++ = '.';
+            *out++ = *d;
+        }
+        return out;
     }
     return nullptr;
 }
@@ -184,19 +187,25 @@ std::string FloatToStr(double value, char decimalSeparator) {
     return out;
 }
 
-void AppendFloat(std::string& out, double value, char decimalSeparator) {
-    if (std::isnan(value)) return void(out += "NAN");
-    if (std::isinf(value)) return void(out += value < 0 ? "-INF" : "INF");
-    if (value == 0) return void(out += '0');
+namespace {
 
-    char buf[64];
-    char* end = ShortDecimalForm(buf, value);
+// The text of AppendFloat at out, at most 24 bytes; returns its end.
+char* FloatChars(char* out, double value, char decimalSeparator) {
+    if (std::isnan(value)) return std::copy_n("NAN", 3, out);
+    if (std::isinf(value))
+        return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    char* const start = out;
+    char* end = ShortDecimalForm(out, value);
     if (!end) {
         // The general format with 15 digits is this form already (plain for decimal exponents
         // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent
         // is written without "+" and leading zeros.
-        end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
-        if (char* e = std::find(buf, end, 'e'); e != end) {
+        end = std::to_chars(out, out + 32, value, std::chars_format::general, 15).ptr;
+        if (char* e = std::find(out, end, 'e'); e != end) {
             const char* digits = e + 1;
             const bool negative = *digits == '-';
             if (*digits == '+' || *digits == '-') ++digits;
@@ -207,8 +216,15 @@ void AppendFloat(std::string& out, double value, char decimalSeparator) {
         }
     }
     if (decimalSeparator != '.')
-        if (char* dot = std::find(buf, end, '.'); dot != end) *dot = decimalSeparator;
-    out.append(buf, end);
+        if (char* dot = std::find(start, end, '.'); dot != end) *dot = decimalSeparator;
+    return end;
+}
+
+}  // namespace
+
+void AppendFloat(std::string& out, double value, char decimalSeparator) {
+    char buf[32];
+    out.append(buf, FloatChars(buf, value, decimalSeparator));
 }
 
 double StrToFloat(std::string_view text, char decimalSeparator) {
@@ -342,12 +358,15 @@ std::string CameraText(const TCamera& c, char decimalSeparator) {
     return s;
 }
 
+// Made on the stack and appended once: a camera line is written for every level.
 void AppendCamera(std::string& out, const TCamera& c, char decimalSeparator) {
+    char buf[6 * 32 + 8];
+    char* p = buf;
     for (double v : {c.X1, c.Y1, c.Z1, c.X2, c.Y2, c.Z2}) {
-        AppendFloat(out, v, decimalSeparator);
-        out += ',';
+        p = FloatChars(p, v, decimalSeparator);
+        *p++ = ',';
     }
-    AppendNumber(out, c.Room);
+    out.append(buf, std::to_chars(p, buf + sizeof buf, c.Room).ptr);
 }
 
 TLayer1 ParseLayer(std::string_view text) {

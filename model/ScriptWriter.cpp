@@ -1,6 +1,7 @@
 // Generating the normalised script text from the model, either as a list of lines or as one
 // text made and handed on in pieces. Both come from the same code, so they cannot differ.
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "Codecs.h"
@@ -66,6 +67,17 @@ void AppendNumber(std::string& s, unsigned v) {
     s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
+// Short parts of a line are put together on the stack and appended at once: a script has a
+// hundred thousand lines, and each append costs more than the bytes it copies.
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+char* PutNumber(char* p, unsigned v) {
+    return std::to_chars(p, p + 10, v).ptr;
+}
+
 template <typename Out>
 class TWriter {
 public:
@@ -111,16 +123,21 @@ public:
 
     // An item line is most of a script.
     void Item(std::string_view key, const TItem& item, bool combination) {
-        std::string& line = KeyStart(key, 8 + item.Name.size() + 2 + item.Data.size());
-        AppendNumber(line, item.Nr1);
-        line += ',';
+        std::string& line = out_.Begin(key.size() + 10 + item.Name.size() + 1 + item.Data.size());
+        char head[MaxKey + 10];  // "Key=<TAB>", two numbers below 256 and their commas
+        char* p = Put(Put(head, key.substr(0, MaxKey)), "=\t");
+        p = PutNumber(p, item.Nr1);
+        *p++ = ',';
         if (combination) {
-            AppendNumber(line, item.Nr2);
-            line += ',';
+            p = PutNumber(p, item.Nr2);
+            *p++ = ',';
         }
+        line.append(head, p);
         line += item.Name;
-        line += ',';
-        line += item.Data.view();
+        char tail[1 + decltype(item.Data)::Capacity];
+        p = Put(tail + 1, item.Data.view());
+        tail[0] = ',';
+        line.append(tail, p);
         out_.End();
     }
 
@@ -214,10 +231,13 @@ public:
     }
 
 private:
+    // The longest key the writer writes is "ColAddHorizon".
+    static constexpr std::size_t MaxKey = 13;
+
     std::string& KeyStart(std::string_view key, std::size_t valueSize) {
         std::string& line = out_.Begin(key.size() + 2 + valueSize);
-        line += key;
-        line += "=\t";
+        char head[MaxKey + 2];
+        line.append(head, Put(Put(head, key.substr(0, MaxKey)), "=\t"));
         return line;
     }
 
