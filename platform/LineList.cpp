@@ -1,5 +1,8 @@
 #include "LineList.h"
 
+#include <cstring>
+#include <memory>
+
 TLines SplitLines(std::string_view text) {
     TLines lines;
     ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
@@ -25,22 +28,25 @@ TLines LoadLines(const std::string& fileName) { return SplitLines(ReadFileBytes(
 void SaveLines(const std::string& fileName, const TLines& lines) {
     ReplaceFileWith(fileName, [&](const TBytesOut& out) {
         constexpr std::size_t Piece = 1 << 16;
-        std::string text;
-        text.reserve(Piece + 4096);
+        const auto buffer = std::make_unique<char[]>(Piece);
+        std::size_t used = 0;
         for (const auto& line : lines) {
-            text += line;
-            text += "\r\n";
-            if (text.size() >= Piece) {
-                out(text);
-                text.clear();
+            const std::size_t n = line.size() + 2;
+            if (used + n > Piece) {
+                out(std::string_view(buffer.get(), used));
+                used = 0;
             }
+            if (n > Piece) {  // a line longer than a piece goes on its own
+                out(line);
+                out("\r\n");
+                continue;
+            }
+            char* p = buffer.get() + used;
+            std::memcpy(p, line.data(), line.size());
+            p[n - 2] = '\r';
+            p[n - 1] = '\n';
+            used += n;
         }
-        if (!text.empty()) out(text);
+        if (used > 0) out(std::string_view(buffer.get(), used));
     });
-}
-
-TLineViews SplitLineViews(std::string_view text) {
-    TLineViews lines;
-    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
-    return lines;
 }

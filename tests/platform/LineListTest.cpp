@@ -130,6 +130,19 @@ TEST(SaveLines, RoundTripsThroughLoadLines) {
     EXPECT_EQ(TempDir::Read(path), JoinLines(lines));
 }
 
+// A large list is written in pieces: lines that end at, cross and outgrow a piece's end.
+TEST(SaveLines, LargeListIsTheJoinedLines) {
+    TempDir dir;
+    const auto path = dir.File("large.txt");
+    TLines lines;
+    for (std::size_t n = 0; lines.size() < 3000; ++n)
+        lines.push_back(std::string(n % 97, 'a' + n % 26));
+    lines.insert(lines.begin() + 1000, std::string(65534, 'x'));  // with its CR LF, a piece
+    lines.insert(lines.begin() + 2000, std::string(200000, 'y'));
+    SaveLines(path, lines);
+    EXPECT_EQ(TempDir::Read(path), JoinLines(lines));
+}
+
 TEST(SaveLines, ReplacesALongerFileWhole) {
     TempDir dir;
     const auto path = dir.Write("out.txt", std::string(10000, 'x'));
