@@ -65,12 +65,11 @@ bool IsJoined(std::string_view text, const TLines& lines) {
 
 // Reads as the editor does, then writes out whatever the model came to hold: a read that
 // fails half way leaves a model the editor goes on showing and saving.
-void ReadAndBuild(TScript& script, std::string_view text) {
+void ReadAndBuild(TScript& script, std::string_view text, TLines& lines) {
     try {
         script.ReadFromText(text);
     } catch (const EError&) {
     }
-    static TLines lines;
     script.BuildText(lines);
     static std::string streamed;
     streamed.clear();
@@ -86,12 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool isScript = IsScriptText(text);
     TScript script;
-    ReadAndBuild(script, text);
+    // Freed with the input: a list kept from one input to the next would grow past its
+    // earlier length now and then, and libFuzzer takes the allocations that are not freed
+    // in the same run for a leak it must look for.
+    TLines lines;
+    ReadAndBuild(script, text, lines);
     // A script that passes the check is read as the editor reads it: over what the model
     // held before, after a reset.
     if (isScript) {
         script.Reset();
-        ReadAndBuild(script, text);
+        ReadAndBuild(script, text, lines);
     }
     return 0;
 }
