@@ -54,6 +54,14 @@ public:
     // The value of the key, or nothing when the section or the key is not there.
     std::optional<Value> Find(std::string_view section, std::string_view key) const;
 
+    // With a list of wanted keys, the value of the key at that place of the list, or null
+    // when the text gives none: for a reader that knows its keys by their place, with no
+    // names compared. Null for a reader that keeps every key.
+    const Value* Wanted(std::size_t index) const {
+        return index < wantedValues_.size() && wantedValues_[index] ? &*wantedValues_[index]
+                                                                    : nullptr;
+    }
+
     // The value of the key, or the default when the section or the key is not there.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
