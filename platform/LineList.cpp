@@ -3,6 +3,11 @@
 #include <cstring>
 #include <memory>
 
+const char* FindByteInLongText(const char* p, const char* end, char c) {
+    const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return found ? static_cast<const char*>(found) : end;
+}
+
 TLines SplitLines(std::string_view text) {
     TLines lines;
     ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });

@@ -63,9 +63,13 @@ inline const char* FindLineEnd(const char* p, const char* end) {
     return p;
 }
 
-// The first c from p on, or end; as FindLineEnd, for the short fields of a line, where a
-// library search costs more in its start-up than in its search.
+// The first c from p on, or end. A short text is searched here, sixteen bytes at a time, as
+// FindLineEnd searches: most fields of a line are short, and a library search costs more in
+// its start-up than in its search. The library searches a long one faster.
+const char* FindByteInLongText(const char* p, const char* end, char c);
+
 inline const char* FindByte(const char* p, const char* end, char c) {
+    if (end - p >= 256) return FindByteInLongText(p, end, c);
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i wanted = _mm_set1_epi8(c);
     while (end - p >= 16) {
@@ -75,6 +79,18 @@ inline const char* FindByte(const char* p, const char* end, char c) {
         p += 16;
     }
 #endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+            // The lowest flagged byte is exact, as in FindLineEnd.
+            if (const std::uint64_t found = (x - ones) & ~x & highs)
+                return p + (std::countr_zero(found) >> 3);
+            p += 8;
+        }
+    }
     while (p < end && *p != c) ++p;
     return p;
 }

@@ -1,6 +1,7 @@
 #include "ProfileReader.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -53,7 +54,13 @@ TProfileReader::TProfileReader(const TLineViews& lines) {
 
 TProfileReader::TProfileReader(std::span<const Key> wanted)
     : wanted_(wanted.first(std::min<std::size_t>(wanted.size(), 64))),
-      wantedValues_(wanted_.size()) {}
+      wantedValues_(wanted_.size()) {
+    for (std::size_t i = 0; i < wanted_.size(); ++i) {
+        std::size_t first = 0;
+        while (!SameUpper(wanted_[first].section, wanted_[i].section)) ++first;
+        if (first == i) sectionFirsts_ |= std::uint64_t{1} << i;
+    }
+}
 
 void TProfileReader::AddLine(std::string_view raw) {
     ++lineNo_;
@@ -71,10 +78,11 @@ void TProfileReader::AddLine(std::string_view raw) {
         name = Trim(name);
         if (!wanted_.empty()) {
             wantedSection_ = -1;
-            for (std::size_t i = 0; i < wanted_.size(); ++i) {
-                if (!SameUpper(wanted_[i].section, name)) continue;
-                const std::uint64_t bit = std::uint64_t{1} << i;  // the section's first key
-                if (!(seenWanted_ & bit)) wantedSection_ = static_cast<int>(i);
+            for (std::uint64_t firsts = sectionFirsts_; firsts != 0; firsts &= firsts - 1) {
+                const int i = std::countr_zero(firsts);
+                if (!SameUpper(wanted_[static_cast<std::size_t>(i)].section, name)) continue;
+                const std::uint64_t bit = std::uint64_t{1} << i;
+                if (!(seenWanted_ & bit)) wantedSection_ = i;
                 seenWanted_ |= bit;
                 break;
             }

@@ -81,5 +81,6 @@ private:
     std::span<const Key> wanted_;
     std::vector<std::optional<Value>> wantedValues_;
     std::uint64_t seenWanted_ = 0;
+    std::uint64_t sectionFirsts_ = 0;  // one bit for each key that is the first of its section
     int wantedSection_ = -1;
 };

@@ -370,10 +370,10 @@ TEST(ForEachFileLine, GivesTheLinesOfLoadLinesAndStopsAtANul) {
     EXPECT_EQ(lines.back(), "last");
 }
 
-// The short-field search finds what std::string_view::find finds, on either side of its
-// sixteen-byte steps, from any start, bytes above 0x7F included.
+// The field search finds what std::string_view::find finds, on either side of its sixteen-byte
+// steps and of the library search after them, from any start, bytes above 0x7F included.
 TEST(FindByte, AgreesWithFind) {
-    for (std::size_t size = 0; size <= 40; ++size)
+    for (std::size_t size = 0; size <= 300; size += size < 40 || size > 250 ? 1 : 7)
         for (std::size_t at = 0; at <= size; ++at) {
             std::string text(size, '\xE9');
             if (at < size) text[at] = ',';
