@@ -3,11 +3,15 @@
 // else that escapes, and every crash, leak or undefined behaviour, is a fault. So is any
 // disagreement between the two forms of the same work: the lines of the text in pieces (as
 // a file is read) and whole, the writer's list of lines and its streamed text.
+//
+// Every input runs the same steps, so the buffers they fill are kept from one input to the
+// next: an allocation under the sanitizers costs more than most of the work on a short input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +30,8 @@ void Require(bool holds, const char* what) {
 
 // The text fed in pieces of 1 to 16 bytes, their sizes taken from the text itself.
 void SplitInPiecesAsWhole(std::string_view text) {
-    std::vector<std::string_view> whole;
+    static std::vector<std::string_view> whole;
+    whole.clear();
     ForEachLine(text, [&](std::string_view line) { whole.push_back(line); });
     std::size_t next = 0;
     const auto compare = [&](std::string_view line) {
@@ -44,18 +49,32 @@ void SplitInPiecesAsWhole(std::string_view text) {
     Require(next == whole.size(), "the pieces give fewer lines than the whole text");
 }
 
+// True when the text is the lines joined, each followed by CR LF, as JoinLines joins them.
+bool IsJoined(std::string_view text, const TLines& lines) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (const auto& line : lines) {
+        const std::size_t n = line.size();
+        if (static_cast<std::size_t>(end - p) < n + 2 || std::memcmp(p, line.data(), n) != 0 ||
+            p[n] != '\r' || p[n + 1] != '\n')
+            return false;
+        p += n + 2;
+    }
+    return p == end;
+}
+
 // Reads as the editor does, then writes out whatever the model came to hold: a read that
 // fails half way leaves a model the editor goes on showing and saving.
-void ReadAndBuild(TScript& script, std::string_view text) {
+void ReadAndBuild(TScript& script, std::string_view text, TLines& lines) {
     try {
         script.ReadFromText(text);
     } catch (const EError&) {
     }
-    TLines lines;
     script.BuildText(lines);
-    std::string streamed;
+    static std::string streamed;
+    streamed.clear();
     script.WriteText([&](std::string_view piece) { streamed += piece; });
-    Require(streamed == JoinLines(lines), "the streamed text differs from the joined lines");
+    Require(IsJoined(streamed, lines), "the streamed text differs from the joined lines");
 }
 
 }  // namespace
@@ -66,12 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool isScript = IsScriptText(text);
     TScript script;
-    ReadAndBuild(script, text);
+    // Freed with the input: a list kept from one input to the next would grow past its
+    // earlier length now and then, and libFuzzer takes the allocations that are not freed
+    // in the same run for a leak it must look for.
+    TLines lines;
+    ReadAndBuild(script, text, lines);
     // A script that passes the check is read as the editor reads it: over what the model
     // held before, after a reset.
     if (isScript) {
         script.Reset();
-        ReadAndBuild(script, text);
+        ReadAndBuild(script, text, lines);
     }
     return 0;
 }

@@ -5,13 +5,21 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "Errors.h"
 #include "FileSystem.h"
+#include "LineList.h"
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
 namespace {
+
+// Decimal digits, as IntToStr gives them.
+void AppendNumber(std::string& out, unsigned value) {
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
 
 [[noreturn]] void NotInteger(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
@@ -28,6 +36,43 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// The text of a value that is, once rounded to a double, a decimal of at most 15 digits and
+// 0 to 6 of them after the point, from 0.0001 on: the general format with 15 digits writes
+// that decimal (it is the 15-digit number nearest the value, as a double holds more than 15
+// digits), and the decimal is found with a few multiplications where the general format
+// costs a thousand instructions. Null for any other value. Script cameras are such numbers.
+char* ShortDecimalForm(char* out, double value) {
+    static constexpr double Scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    static constexpr std::uint64_t Least[] = {1, 1, 1, 1, 1, 10, 100};  // 0.0001 on
+    const double magnitude = std::fabs(value);
+    for (int decimals = 0; decimals < 7; ++decimals) {
+        const double scaled = magnitude * Scale[decimals];
+        if (!(scaled < 1e15)) return nullptr;
+        std::uint64_t n = static_cast<std::uint64_t>(scaled);  // a whole number, when it is one
+        if (static_cast<double>(n) != scaled) continue;
+        // Exact: n and the scale are doubles without rounding, and the division rounds once.
+        if (n < Least[decimals] || static_cast<double>(n) / Scale[decimals] != magnitude) continue;
+        while (decimals > 0 && n % 10 == 0) n /= 10, --decimals;
+        char digits[16];
+        char* const end = digits + sizeof digits;
+        char* first = end;
+        do *--first = static_cast<char>('0' + n % 10);
+        while ((n /= 10) != 0);
+        if (value < 0) *out++ = '-';
+        if (end - first <= decimals) {
+            *out++ = '0';
+            *out++ = '.';
+            for (auto zeros = decimals - (end - first); zeros > 0; --zeros) *out++ = '0';
+        }
+        for (const char* d = first; d < end; ++d) {
+            if (end - d == decimals && d != first) *out++ = '.';
+            *out++ = *d;
+        }
+        return out;
+    }
+    return nullptr;
 }
 
 // Where the first significant digit of a number in the normalised form [-]d*[.d*][e[+-]d+]
@@ -53,6 +98,43 @@ long long DecimalMagnitude(std::string_view norm) {
     const auto firstFraction = fraction.find_first_not_of('0');
     if (firstFraction == std::string_view::npos) return 0;  // zero
     return exponent - static_cast<long long>(firstFraction) - 1;
+}
+
+// The value of a normalised number of at most 15 digits whose power of ten is at most 22
+// away: the digits and the power are doubles without rounding, so one multiplication or
+// division rounds once, as from_chars does, and costs far less. Nothing for other numbers.
+std::optional<double> ExactFloat(std::string_view norm) {
+    static constexpr double Power[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = norm.data();
+    const char* const end = p + norm.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    bool fraction = false;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        exponent -= fraction;
+    }
+    if (p < end) {
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        if (end - p > 3) return std::nullopt;
+        int e = 0;
+        for (; p < end; ++p) e = e * 10 + (*p - '0');
+        exponent += down ? -e : e;
+    }
+    if (exponent < -22 || exponent > 22) return std::nullopt;
+    double value = static_cast<double>(digits);
+    value = exponent < 0 ? value / Power[-exponent] : value * Power[exponent];
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -100,30 +182,49 @@ std::int32_t StrToInt(std::string_view text) {
 }
 
 std::string FloatToStr(double value, char decimalSeparator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
+    std::string out;
+    AppendFloat(out, value, decimalSeparator);
+    return out;
+}
 
-    // The general format with 15 digits is this form already (plain for decimal exponents
-    // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent is
-    // written without "+" and leading zeros.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string out(buf, res.ptr);
-    if (const auto e = out.find('e'); e != std::string::npos) {
-        std::size_t i = e + 1;
-        const bool negative = out[i] == '-';
-        if (out[i] == '+' || out[i] == '-') ++i;
-        while (i + 1 < out.size() && out[i] == '0') ++i;
-        std::string exponent = negative ? "-" : "";
-        exponent.append(out, i);
-        out.resize(e);
-        out += 'E';
-        out += exponent;
+namespace {
+
+// The text of AppendFloat at out, at most 24 bytes; returns its end.
+char* FloatChars(char* out, double value, char decimalSeparator) {
+    if (std::isnan(value)) return std::copy_n("NAN", 3, out);
+    if (std::isinf(value))
+        return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    char* const start = out;
+    char* end = ShortDecimalForm(out, value);
+    if (!end) {
+        // The general format with 15 digits is this form already (plain for decimal exponents
+        // -4 to 14, trailing zeros dropped), independent of the C locale; only the exponent
+        // is written without "+" and leading zeros.
+        end = std::to_chars(out, out + 32, value, std::chars_format::general, 15).ptr;
+        if (char* e = std::find(out, end, 'e'); e != end) {
+            const char* digits = e + 1;
+            const bool negative = *digits == '-';
+            if (*digits == '+' || *digits == '-') ++digits;
+            while (digits + 1 < end && *digits == '0') ++digits;
+            *e++ = 'E';
+            if (negative) *e++ = '-';
+            end = std::copy(digits, static_cast<const char*>(end), e);
+        }
     }
     if (decimalSeparator != '.')
-        if (const auto dot = out.find('.'); dot != std::string::npos) out[dot] = decimalSeparator;
-    return out;
+        if (char* dot = std::find(start, end, '.'); dot != end) *dot = decimalSeparator;
+    return end;
+}
+
+}  // namespace
+
+void AppendFloat(std::string& out, double value, char decimalSeparator) {
+    char buf[32];
+    out.append(buf, FloatChars(buf, value, decimalSeparator));
 }
 
 double StrToFloat(std::string_view text, char decimalSeparator) {
@@ -162,6 +263,8 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     }
     if (i != s.size()) NotFloat(text);
     const std::string_view norm(form, static_cast<std::size_t>(out - form));
+    if (mantissaDigits <= 15)
+        if (const auto exact = ExactFloat(norm)) return *exact;
 
     double value = 0;
     const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
@@ -217,7 +320,7 @@ std::array<std::string_view, N> Fields(std::string_view text, char separator) {
     std::array<std::string_view, N> fields;
     std::size_t start = 0;
     for (std::size_t n = 0; n < N; ++n) {
-        const auto end = text.find(separator, start);
+        const auto end = FindByte(text, separator, start);
         fields[n] = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         // Past the last field the last one is repeated.
         if (end != std::string_view::npos) start = end + 1;
@@ -251,12 +354,19 @@ TCamera ParseCamera(std::string_view text, char decimalSeparator) {
 
 std::string CameraText(const TCamera& c, char decimalSeparator) {
     std::string s;
-    for (double v : {c.X1, c.Y1, c.Z1, c.X2, c.Y2, c.Z2}) {
-        s += FloatToStr(v, decimalSeparator);
-        s += ',';
-    }
-    s += IntToStr(c.Room);
+    AppendCamera(s, c, decimalSeparator);
     return s;
+}
+
+// Made on the stack and appended once: a camera line is written for every level.
+void AppendCamera(std::string& out, const TCamera& c, char decimalSeparator) {
+    char buf[6 * 32 + 8];
+    char* p = buf;
+    for (double v : {c.X1, c.Y1, c.Z1, c.X2, c.Y2, c.Z2}) {
+        p = FloatChars(p, v, decimalSeparator);
+        *p++ = ',';
+    }
+    out.append(buf, std::to_chars(p, buf + sizeof buf, c.Room).ptr);
 }
 
 TLayer1 ParseLayer(std::string_view text) {
@@ -270,8 +380,19 @@ TLayer1 ParseLayer(std::string_view text) {
 }
 
 std::string LayerText(const TLayer1& l) {
-    return IntToStr(l.Red) + ',' + IntToStr(l.Green) + ',' + IntToStr(l.Blue) + ',' +
-           IntToStr(l.Speed);
+    std::string s;
+    AppendLayer(s, l);
+    return s;
+}
+
+void AppendLayer(std::string& out, const TLayer1& l) {
+    AppendNumber(out, l.Red);
+    out += ',';
+    AppendNumber(out, l.Green);
+    out += ',';
+    AppendNumber(out, l.Blue);
+    out += ',';
+    AppendNumber(out, l.Speed);
 }
 
 std::string TrackName(std::uint16_t n) {

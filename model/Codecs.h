@@ -23,6 +23,8 @@ std::int32_t StrToInt(std::string_view text);
 // At most 15 significant digits, plain notation for exponents -3 to 15 (of 0.d1d2...),
 // otherwise d1.d2...E[-]x. Zero is "0".
 std::string FloatToStr(double value, char decimalSeparator = '.');
+// The same text appended to `out`.
+void AppendFloat(std::string& out, double value, char decimalSeparator = '.');
 
 // Blanks (spaces) around; an optional sign, digits, optionally the separator and digits,
 // optionally an exponent. Otherwise EConvertError "'%s' is not a valid floating point value".
@@ -52,10 +54,12 @@ std::string FlagText(bool flag);
 // the first field that does not convert, delivering nothing.
 TCamera ParseCamera(std::string_view text, char decimalSeparator = '.');
 std::string CameraText(const TCamera& camera, char decimalSeparator = '.');
+void AppendCamera(std::string& out, const TCamera& camera, char decimalSeparator = '.');
 
 // Red, green, blue and speed joined by ","; each keeps its low 8 bits.
 TLayer1 ParseLayer(std::string_view text);
 std::string LayerText(const TLayer1& layer);
+void AppendLayer(std::string& out, const TLayer1& layer);
 
 // The track number with leading zeros to three digits: 7 gives "007".
 std::string TrackName(std::uint16_t n);

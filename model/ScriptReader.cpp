@@ -50,14 +50,14 @@ struct TKeyLine {
     std::string_view key, value;
 
     explicit TKeyLine(std::string_view line) : key(line) {
-        const auto eq = line.find('=');
+        const auto eq = FindByte(line, '=');
         if (eq == std::string_view::npos) {
             value = TrimBlanks(line);  // field 2 of a text without "=" is the whole text
             return;
         }
         key = line.substr(0, eq);
         value = line.substr(eq + 1);
-        if (const auto next = value.find('='); next != std::string_view::npos)
+        if (const auto next = FindByte(value, '='); next != std::string_view::npos)
             value = value.substr(0, next);
         value = TrimBlanks(value);
     }
@@ -74,7 +74,7 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
     std::size_t commas[3];
     int found = 0;
     for (std::size_t from = 0; found < fields; ++found) {
-        const auto comma = value.find(',', from);
+        const auto comma = FindByte(value, ',', from);
         if (comma == std::string_view::npos) break;
         commas[found] = comma;
         from = comma + 1;
@@ -147,6 +147,39 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
     }
 }
 
+// The keys of the single sections the script takes; the profile keeps no others. The
+// reader asks for them by their place (TProfileKey).
+constexpr TProfileReader::Key ProfileKeys[] = {
+    {"PSXExtensions", "Level"}, {"PSXExtensions", "Cut"}, {"PSXExtensions", "FMV"},
+    {"PCExtensions", "Level"},  {"PCExtensions", "Cut"},  {"PCExtensions", "FMV"},
+    {"Options", "LoadSave"},    {"Options", "Title"},     {"Options", "PlayAnyLevel"},
+    {"Options", "AnyLevel"},    {"Options", "FlyCheat"},  {"Options", "DemoDisc"},
+    {"Options", "DemoDisk"},    {"Title", "LoadCamera"},  {"Title", "Level"},
+};
+// Their places, in the same order.
+enum TProfileKey : std::size_t {
+    PsxLevel,
+    PsxCut,
+    PsxFmv,
+    PcLevel,
+    PcCut,
+    PcFmv,
+    LoadSave,
+    TitleOption,
+    PlayAnyLevel,
+    AnyLevel,
+    FlyCheat,
+    DemoDisc,
+    DemoDisk,
+    TitleCamera,
+    TitleLevel,
+};
+
+// What ParseCamera makes of the title's default camera text,
+// "49231,-1445,40383,47042,-346,41382,28": most scripts give none, and parsing that text for
+// every read cost more than the read of a small script.
+constexpr TCamera DefaultTitleCamera{49231, -1445, 40383, 47042, -346, 41382, 28};
+
 // What the lines of a script give, gathered line by line and handed to the script at the
 // end, in the order the reader has always kept: the single sections, then the languages
 // up to the first faulty one, then the levels up to the first faulty one. A fault stops
@@ -194,9 +227,12 @@ private:
                 const std::string value(keyLine.value);
                 std::string number = GetField(value, 1, ',');
                 TrimLeading(' ', number);
-                const std::uint8_t n = AtLine(lineNo_, [&] { return Low8(StrToInt(number)); });
+                const std::uint8_t n = Low8(StrToInt(number));
                 languages_.push_back(TLanguage{GetField(value, 2, ','), n});
-            } catch (const EError&) {
+            } catch (EError& e) {
+                // Marked here rather than caught and raised again on the way: a second
+                // unwinding of the stack costs more than the rest of the line.
+                if (e.Line() == 0) e.SetLine(lineNo_);
                 languageError_ = std::current_exception();
                 languages_part_ = Part::After;
             }
@@ -221,8 +257,9 @@ private:
         if (!current_) return;
         try {
             const TKeyLine keyLine(line);
-            AtLine(lineNo_, [&] { ApplyKey(*current_, keyLine.key, keyLine.value); });
-        } catch (const EError&) {
+            ApplyKey(*current_, keyLine.key, keyLine.value);
+        } catch (EError& e) {
+            if (e.Line() == 0) e.SetLine(lineNo_);
             levelError_ = std::current_exception();
             levels_part_ = Part::After;
             current_.reset();
@@ -241,46 +278,50 @@ private:
     }
 
     void ApplyProfile(TScript& script) const {
-        const TProfileReader& profile = profile_;
+        const auto read = [&](TProfileKey key, std::string_view defaultValue) {
+            const auto* v = profile_.Wanted(key);
+            return v ? std::string_view(v->text) : defaultValue;
+        };
         script.Version = "1.0";
         script.Note = "";
 
-        script.PsxLevelExt = profile.ReadString("PSXExtensions", "Level", ".PSX");
-        script.PsxCutExt = profile.ReadString("PSXExtensions", "Cut", ".CUT");
-        script.PsxFmvExt = profile.ReadString("PSXExtensions", "FMV", ".FMV");
-        script.PcLevelExt = profile.ReadString("PCExtensions", "Level", ".RE4");
-        script.PcCutExt = profile.ReadString("PCExtensions", "Cut", ".RE4");
-        script.PcFmvExt = profile.ReadString("PCExtensions", "FMV", ".BIK");
+        script.PsxLevelExt = read(PsxLevel, ".PSX");
+        script.PsxCutExt = read(PsxCut, ".CUT");
+        script.PsxFmvExt = read(PsxFmv, ".FMV");
+        script.PcLevelExt = read(PcLevel, ".RE4");
+        script.PcCutExt = read(PcCut, ".RE4");
+        script.PcFmvExt = read(PcFmv, ".BIK");
 
         // The writer's keys first; the older spellings only where those are absent.
-        const auto option = [&](std::string_view key, std::string_view olderKey) {
-            if (auto v = profile.Find("Options", key)) return v->text;
-            return profile.ReadString("Options", olderKey, "");
+        const auto option = [&](TProfileKey key, TProfileKey olderKey) {
+            return profile_.Wanted(key) ? read(key, "") : read(olderKey, "");
         };
-        script.LoadSave = ParseFlag(profile.ReadString("Options", "LoadSave", "ENABLED"));
-        script.TitleOption = ParseFlag(profile.ReadString("Options", "Title", "ENABLED"));
-        script.PlayAnyLevel = ParseFlag(option("PlayAnyLevel", "AnyLevel"));
-        script.FlyCheat = ParseFlag(profile.ReadString("Options", "FlyCheat", ""));
-        script.DemoDisc = ParseFlag(option("DemoDisc", "DemoDisk"));
+        script.LoadSave = ParseFlag(read(LoadSave, "ENABLED"));
+        script.TitleOption = ParseFlag(read(TitleOption, "ENABLED"));
+        script.PlayAnyLevel = ParseFlag(option(PlayAnyLevel, AnyLevel));
+        script.FlyCheat = ParseFlag(read(FlyCheat, ""));
+        script.DemoDisc = ParseFlag(option(DemoDisc, DemoDisk));
 
         script.InputTimeout = 18000;
 
-        const auto title = [&](std::string_view key, std::string_view defaultValue) {
-            return profile.Find("Title", key)
-                .value_or(TProfileReader::Value{std::string(defaultValue), 0});
-        };
-        const auto camera = title("LoadCamera", "49231,-1445,40383,47042,-346,41382,28");
-        script.TitleCamera = AtLine(camera.line, [&] { return ParseCamera(camera.text); });
-        const auto level = title("Level", "data\\title,104");
-        script.TitleLevel = GetField(level.text, 1, ',');
-        script.TitleTrack =
-            Low16(AtLine(level.line, [&] { return StrToInt(GetField(level.text, 2, ',')); }));
+        if (const auto* camera = profile_.Wanted(TitleCamera))
+            script.TitleCamera = AtLine(camera->line, [&] { return ParseCamera(camera->text); });
+        else
+            script.TitleCamera = DefaultTitleCamera;
+        if (const auto* level = profile_.Wanted(TitleLevel)) {
+            script.TitleLevel = GetField(level->text, 1, ',');
+            script.TitleTrack =
+                Low16(AtLine(level->line, [&] { return StrToInt(GetField(level->text, 2, ',')); }));
+        } else {
+            script.TitleLevel = "data\\title";  // the default "data\\title,104"
+            script.TitleTrack = 104;
+        }
     }
 
     bool keepLevels_ = true;
     const TScript::TLevelOut* levelOut_ = nullptr;
     int lineNo_ = 0;
-    TProfileReader profile_;
+    TProfileReader profile_{ProfileKeys};
     Part languages_part_ = Part::Before;
     std::vector<TLanguage> languages_;
     std::exception_ptr languageError_;

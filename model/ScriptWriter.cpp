@@ -1,6 +1,7 @@
 // Generating the normalised script text from the model, either as a list of lines or as one
 // text made and handed on in pieces. Both come from the same code, so they cannot differ.
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "Codecs.h"
@@ -13,12 +14,17 @@ constexpr std::string_view StarLine = ";**************************************";
 constexpr std::string_view DashLine = ";--------------------------------------";
 constexpr std::string_view Eol = "\r\n";
 
-// Lines into a list, one string each, sized once.
+// Lines into a list, one string each, sized once. The strings the list already holds are
+// written over, so that a list made again keeps its allocations; the rest are dropped at the
+// end.
 class TListOut {
 public:
     explicit TListOut(TLines& lines) : lines_(lines) {}
+    ~TListOut() { lines_.resize(used_); }
     std::string& Begin(std::size_t size) {
-        std::string& line = lines_.emplace_back();
+        std::string& line = used_ < lines_.size() ? lines_[used_] : lines_.emplace_back();
+        ++used_;
+        line.clear();
         line.reserve(size);
         return line;
     }
@@ -26,12 +32,15 @@ public:
 
 private:
     TLines& lines_;
+    std::size_t used_ = 0;
 };
 
 // Lines into one text, CR LF after each, handed on whenever a piece is full.
 class TTextOut {
 public:
-    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {}
+    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {
+        text_.reserve(FirstRoom);
+    }
     std::string& Begin(std::size_t) { return text_; }
     void End() {
         text_ += Eol;
@@ -46,6 +55,9 @@ private:
     // Large enough that handing it on costs nothing next to making it, small enough to
     // stay in the processor's cache.
     static constexpr std::size_t Piece = 1 << 16;
+    // The header of a script and a level or two: a small script's text is made in one
+    // allocation, a large one's grows from there to a piece.
+    static constexpr std::size_t FirstRoom = 4096;
     const std::function<void(std::string_view)>& out_;
     std::string text_;
 };
@@ -53,6 +65,17 @@ private:
 void AppendNumber(std::string& s, unsigned v) {
     char buf[16];
     s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Short parts of a line are put together on the stack and appended at once: a script has a
+// hundred thousand lines, and each append costs more than the bytes it copies.
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+char* PutNumber(char* p, unsigned v) {
+    return std::to_chars(p, p + 10, v).ptr;
 }
 
 template <typename Out>
@@ -90,18 +113,31 @@ public:
         out_.End();
     }
 
+    // "Key=<TAB>camera"
+    void KeyCamera(std::string_view key, const TCamera& camera) {
+        // Six numbers of at most 15 digits, a sign, a point and an exponent each, and a room.
+        std::string& line = KeyStart(key, 6 * 24 + 6);
+        AppendCamera(line, camera);
+        out_.End();
+    }
+
     // An item line is most of a script.
     void Item(std::string_view key, const TItem& item, bool combination) {
-        std::string& line = KeyStart(key, 8 + item.Name.size() + 2 + item.Data.size());
-        AppendNumber(line, item.Nr1);
-        line += ',';
+        std::string& line = out_.Begin(key.size() + 10 + item.Name.size() + 1 + item.Data.size());
+        char head[MaxKey + 10];  // "Key=<TAB>", two numbers below 256 and their commas
+        char* p = Put(Put(head, key.substr(0, MaxKey)), "=\t");
+        p = PutNumber(p, item.Nr1);
+        *p++ = ',';
         if (combination) {
-            AppendNumber(line, item.Nr2);
-            line += ',';
+            p = PutNumber(p, item.Nr2);
+            *p++ = ',';
         }
+        line.append(head, p);
         line += item.Name;
-        line += ',';
-        line += item.Data.view();
+        char tail[1 + decltype(item.Data)::Capacity];
+        p = Put(tail + 1, item.Data.view());
+        tail[0] = ',';
+        line.append(tail, p);
         out_.End();
     }
 
@@ -118,11 +154,13 @@ public:
         Key("Horizon", FlagText(level.Horizon));
         if (!level.Mirror.empty()) Key("Mirror", level.Mirror);
         if (level.Lightning) Key("Lightning", "ENABLED");
-        Key("LoadCamera", CameraText(level.LoadCamera));
+        KeyCamera("LoadCamera", level.LoadCamera);
         if (level.ColAddHorizon) Key("ColAddHorizon", FlagText(true));
         if (level.YoungLara) Key("YoungLara", FlagText(true));
         if (level.UVRotate) Key("UVRotate", FlagText(true));
-        Key("Layer1", LayerText(level.Layer1));
+        std::string& layer = KeyStart("Layer1", 15);
+        AppendLayer(layer, level.Layer1);
+        out_.End();
         for (const auto& item : level.Puzzles) Item("Puzzle", *item, false);
         for (const auto& item : level.Keys) Item("Key", *item, false);
         for (const auto& item : level.Pickups) Item("Pickup", *item, false);
@@ -175,7 +213,7 @@ public:
         Line("");
         Line("[Title]");
         Line("");
-        Key("LoadCamera", CameraText(s.TitleCamera));
+        KeyCamera("LoadCamera", s.TitleCamera);
         KeyNumbered("Level", s.TitleLevel, s.TitleTrack);
         Line("");
 
@@ -193,10 +231,13 @@ public:
     }
 
 private:
+    // The longest key the writer writes is "ColAddHorizon".
+    static constexpr std::size_t MaxKey = 13;
+
     std::string& KeyStart(std::string_view key, std::size_t valueSize) {
         std::string& line = out_.Begin(key.size() + 2 + valueSize);
-        line += key;
-        line += "=\t";
+        char head[MaxKey + 2];
+        line.append(head, Put(Put(head, key.substr(0, MaxKey)), "=\t"));
         return line;
     }
 
@@ -217,7 +258,6 @@ std::size_t LineCount(const TScript& s) {
 }  // namespace
 
 void TScript::BuildText(TLines& lines) const {
-    lines.clear();
     lines.reserve(LineCount(*this));
     TListOut out(lines);
     TWriter<TListOut>(out).Script(*this);

@@ -63,6 +63,46 @@ inline const char* FindLineEnd(const char* p, const char* end) {
     return p;
 }
 
+// The first c from p on, or end. A short text is searched here, sixteen bytes at a time, as
+// FindLineEnd searches: most fields of a line are short, and a library search costs more in
+// its start-up than in its search. The library searches a long one faster.
+const char* FindByteInLongText(const char* p, const char* end, char c);
+
+inline const char* FindByte(const char* p, const char* end, char c) {
+    if (end - p >= 256) return FindByteInLongText(p, end, c);
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+        p += 16;
+    }
+#endif
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+            // The lowest flagged byte is exact, as in FindLineEnd.
+            if (const std::uint64_t found = (x - ones) & ~x & highs)
+                return p + (std::countr_zero(found) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && *p != c) ++p;
+    return p;
+}
+
+// The position of the first c in the text from `from` on, or npos, as std::string_view::find.
+inline std::size_t FindByte(std::string_view text, char c, std::size_t from = 0) {
+    if (from >= text.size()) return std::string_view::npos;
+    const char* const end = text.data() + text.size();
+    const char* at = FindByte(text.data() + from, end, c);
+    return at == end ? std::string_view::npos : static_cast<std::size_t>(at - text.data());
+}
+
 // Calls line(std::string_view) with every line of the text, by the line rules above.
 template <typename F>
 void ForEachLine(std::string_view text, F&& line) {

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         FloatTextCase{123456789012345678.0, "1.23456789012346E17"},
         FloatTextCase{std::numeric_limits<double>::max(), "1.79769313486232E308"},
         FloatTextCase{std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+        FloatTextCase{2.5e-310, "2.50000000000002E-310"},  // short, but not of full precision
+        FloatTextCase{1234567890123456.0, "1.23456789012346E15"},
         // 15 significant digits, rounded.
         FloatTextCase{0.1 + 0.2, "0.3"}, FloatTextCase{1.0 / 3, "0.333333333333333"},
         FloatTextCase{2.0 / 3, "0.666666666666667"}, FloatTextCase{-2.0 / 3, "-0.666666666666667"},

@@ -130,6 +130,19 @@ TEST(SaveLines, RoundTripsThroughLoadLines) {
     EXPECT_EQ(TempDir::Read(path), JoinLines(lines));
 }
 
+// A large list is written in pieces: lines that end at, cross and outgrow a piece's end.
+TEST(SaveLines, LargeListIsTheJoinedLines) {
+    TempDir dir;
+    const auto path = dir.File("large.txt");
+    TLines lines;
+    for (std::size_t n = 0; lines.size() < 3000; ++n)
+        lines.push_back(std::string(n % 97, 'a' + n % 26));
+    lines.insert(lines.begin() + 1000, std::string(65534, 'x'));  // with its CR LF, a piece
+    lines.insert(lines.begin() + 2000, std::string(200000, 'y'));
+    SaveLines(path, lines);
+    EXPECT_EQ(TempDir::Read(path), JoinLines(lines));
+}
+
 TEST(SaveLines, ReplacesALongerFileWhole) {
     TempDir dir;
     const auto path = dir.Write("out.txt", std::string(10000, 'x'));
@@ -355,4 +368,18 @@ TEST(ForEachFileLine, GivesTheLinesOfLoadLinesAndStopsAtANul) {
     ForEachFileLine(path, [&](std::string_view line) { lines.emplace_back(line); });
     EXPECT_EQ(lines, LoadLines(path));
     EXPECT_EQ(lines.back(), "last");
+}
+
+// The field search finds what std::string_view::find finds, on either side of its sixteen-byte
+// steps and of the library search after them, from any start, bytes above 0x7F included.
+TEST(FindByte, AgreesWithFind) {
+    for (std::size_t size = 0; size <= 300; size += size < 40 || size > 250 ? 1 : 7)
+        for (std::size_t at = 0; at <= size; ++at) {
+            std::string text(size, '\xE9');
+            if (at < size) text[at] = ',';
+            if (at + 3 < size) text[at + 3] = ',';
+            for (std::size_t from = 0; from <= size + 1; ++from)
+                ASSERT_EQ(FindByte(text, ',', from), std::string_view(text).find(',', from))
+                    << "size " << size << ", comma at " << at << ", from " << from;
+        }
 }

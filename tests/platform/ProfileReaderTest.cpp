@@ -182,3 +182,44 @@ TEST(ProfileReader, KeyWithInnerBlanks) {
     EXPECT_EQ(r.ReadString("sec", "my key", "d"), "v");
     EXPECT_EQ(r.ReadString("sec", "mykey", "d"), "d");
 }
+
+// A reader told which keys it will be asked for answers those exactly as a full reader does,
+// repeated sections and keys, letter case and line numbers included, and nothing else.
+TEST(ProfileReader, WantedKeysReadAsTheFullReaderReadsThem) {
+    static constexpr TProfileReader::Key wanted[] = {
+        {"Options", "LoadSave"}, {"Title", "Level"},        {"Options", "FlyCheat"},
+        {"sec", "Key"},          {"PCExtensions", "Level"}, {"Sec", "My Key"},
+    };
+    const std::string texts[] = {
+        "[Options]\nLoadSave=DISABLED\n[Title]\nLevel=x,1\n[OPTIONS]\nLoadSave=ENABLED\n"
+        "FlyCheat=ENABLED\n",
+        "[Sec]\nKey=first\nKEY=second\n key = third\n",
+        "Key=orphan\n[Sec]\nOther=1\n",
+        "[PSXExtensions]\nLevel=.PSX\n[PCExtensions]\nLevel=.RE4\n[pcextensions]\nLevel=.X\n",
+        "; comment\r\n\r\n[Title]\r\nLevel=data,1\r\n\nLoadCamera=1,2\r[Options]\nLoadSave=ON",
+        "  [ Title ]  \nLevel=  a,1  \n[Options] trailing\nFlyCheat\nFlyCheat=\t\n",
+        "[Sec]\nMy Key = v\n[Title\nLEVEL=" + std::string(3000, 'v') + "\n",
+        "[Sekcja\xB9]\nKey=1\n[SEC]\n;Key=commented\nKey=\"q\"\n",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        const auto lines = SplitLines(text);
+        const TProfileReader full(lines);
+        TProfileReader filtered(wanted);
+        for (const auto& line : lines) filtered.AddLine(line);
+        for (const auto& key : wanted)
+            for (const auto& [section, name] :
+                 {std::pair{key.section, key.key}, std::pair{std::string_view("SEC"), key.key},
+                  std::pair{std::string_view("options"), std::string_view("LOADSAVE")}}) {
+                SCOPED_TRACE(std::string(section) + "/" + std::string(name));
+                const auto expected = full.Find(section, name);
+                const auto got = filtered.Find(section, name);
+                ASSERT_EQ(got.has_value(), expected.has_value());
+                if (!expected) continue;
+                EXPECT_EQ(got->text, expected->text);
+                EXPECT_EQ(got->line, expected->line);
+            }
+        EXPECT_FALSE(filtered.Find("Sec", "Other").has_value());
+        EXPECT_FALSE(filtered.Find("PSXExtensions", "Level").has_value());
+    }
+}
