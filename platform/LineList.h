@@ -33,16 +33,21 @@ void SaveLines(const std::string& fileName, const TLines& lines);
 using TLineViews = std::vector<std::string_view>;
 TLineViews SplitLineViews(std::string_view text);
 
-// The first CR or LF from p on, or end. Sixteen or eight bytes at a time: a script line is
-// short, so the start-up of a library search per line would cost more than the search.
-inline const char* FindLineEnd(const char* p, const char* end) {
+// The first byte from p on that is one of `bytes`, or end. Sixteen or eight bytes at a
+// time: a script line and most of its fields are short, so the start-up of a library search
+// would cost more than the search.
+template <std::size_t N>
+inline const char* FindAnyByte(const char* p, const char* end, const char (&bytes)[N]) {
 #if defined(__SSE2__) || defined(_M_X64)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    __m128i wanted[N];
+    for (std::size_t i = 0; i < N; ++i) wanted[i] = _mm_set1_epi8(bytes[i]);
     while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i equal = _mm_cmpeq_epi8(chunk, wanted[0]);
+        for (std::size_t i = 1; i < N; ++i)
+            equal = _mm_or_si128(equal, _mm_cmpeq_epi8(chunk, wanted[i]));
+        if (const int found = _mm_movemask_epi8(equal))
+            return p + std::countr_zero(static_cast<unsigned>(found));
         p += 16;
     }
 #endif
@@ -51,48 +56,35 @@ inline const char* FindLineEnd(const char* p, const char* end) {
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            const std::uint64_t cr = word ^ (ones * '\r'), lf = word ^ (ones * '\n');
-            // A byte of cr or lf is zero where the text has that character; the lowest
-            // flagged byte is exact.
-            const std::uint64_t found = ((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs);
+            // A byte of x is zero where the text has that byte; the lowest flagged byte is
+            // exact (a false flag only ever follows a true one).
+            std::uint64_t found = 0;
+            for (const char b : bytes) {
+                const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(b));
+                found |= (x - ones) & ~x & highs;
+            }
             if (found) return p + (std::countr_zero(found) >> 3);
             p += 8;
         }
     }
-    while (p < end && *p != '\r' && *p != '\n') ++p;
-    return p;
+    for (; p < end; ++p)
+        for (const char b : bytes)
+            if (*p == b) return p;
+    return end;
 }
 
-// The first c from p on, or end. A short text is searched here, sixteen bytes at a time, as
-// FindLineEnd searches: most fields of a line are short, and a library search costs more in
-// its start-up than in its search. The library searches a long one faster.
+// The first CR or LF from p on, or end.
+inline const char* FindLineEnd(const char* p, const char* end) {
+    return FindAnyByte(p, end, {'\r', '\n'});
+}
+
+// The first c from p on, or end. The library searches a long text faster.
 const char* FindByteInLongText(const char* p, const char* end, char c);
 
 inline const char* FindByte(const char* p, const char* end, char c) {
     if (end - p >= 256) return FindByteInLongText(p, end, c);
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i wanted = _mm_set1_epi8(c);
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
-        if (found) return p + std::countr_zero(static_cast<unsigned>(found));
-        p += 16;
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
-            // The lowest flagged byte is exact, as in FindLineEnd.
-            if (const std::uint64_t found = (x - ones) & ~x & highs)
-                return p + (std::countr_zero(found) >> 3);
-            p += 8;
-        }
-    }
-    while (p < end && *p != c) ++p;
-    return p;
+    const char bytes[] = {c};
+    return FindAnyByte(p, end, bytes);
 }
 
 // The position of the first c in the text from `from` on, or npos, as std::string_view::find.
