@@ -13,13 +13,12 @@
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
-namespace {
-
-// Decimal digits, as IntToStr gives them.
 void AppendNumber(std::string& out, unsigned value) {
     char buf[16];
     out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
+
+namespace {
 
 [[noreturn]] void NotInteger(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid integer value");

@@ -14,6 +14,8 @@
 
 // Decimal text, a leading "-" when negative.
 std::string IntToStr(std::int64_t value);
+// Its decimal digits appended to `out`, as IntToStr gives them.
+void AppendNumber(std::string& out, unsigned value);
 
 // Leading spaces are skipped; then an optional sign and decimal digits, or a hexadecimal
 // number after "$", "x", "X", "0x" or "0X". Nothing may follow. The value must fit 32

@@ -62,11 +62,6 @@ private:
     std::string text_;
 };
 
-void AppendNumber(std::string& s, unsigned v) {
-    char buf[16];
-    s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 // Short parts of a line are put together on the stack and appended at once: a script has a
 // hundred thousand lines, and each append costs more than the bytes it copies.
 char* Put(char* p, std::string_view text) {
