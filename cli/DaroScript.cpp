@@ -1,6 +1,8 @@
 #include "DaroScript.h"
 
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "Errors.h"
 #include "FileSystem.h"
@@ -36,16 +38,21 @@ struct ReadFailure {
 };
 
 // Reads the file as the editor's Read command does; returns the failure, if any. The
-// levels are only counted, not kept: neither command needs them held.
+// levels are not kept: with `levelsText`, their text is, as the script's text would hold
+// them, and without it they are only counted.
 bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure,
-                std::size_t& levels) {
+                std::size_t& levels, std::vector<std::string>* levelsText = nullptr) {
     try {
         if (!IsScriptFile(fileName)) {
             failure.message = "Nieprawidłowy plik skryptu !";
             return false;
         }
         script.Reset();
-        levels = script.ReadCountingLevels(fileName);
+        if (levelsText)
+            levels = script.ReadWritingLevels(
+                fileName, [&](std::string_view piece) { levelsText->emplace_back(piece); });
+        else
+            levels = script.ReadCountingLevels(fileName);
         return true;
     } catch (const EConvertError& e) {
         failure = {Cp1250ToUtf8(e.what()), e.Line()};
@@ -80,25 +87,22 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
     TScript script;
     ReadFailure failure;
     std::size_t levels = 0;
-    if (!ReadScript(fileName, script, failure, levels)) {
+    // The file is read once: the levels' text is kept as it is made (about the file's size),
+    // the rest of the script is written before it. Nothing is written unless the whole file
+    // has been read.
+    std::vector<std::string> levelsText;
+    if (!ReadScript(fileName, script, failure, levels, &levelsText)) {
         Report(err, fileName, failure);
         return 1;
     }
-    // The file checked whole, its levels are read again one at a time as they are written:
-    // neither the script nor its text is ever held whole. Only a file changed in between
-    // can fail now.
+    const auto write = [&](const TBytesOut& to) {
+        script.WriteText(to);
+        for (const auto& piece : levelsText) to(piece);
+    };
     if (!outName) {
-        try {
-            script.WriteTextWithLevelsOf(fileName, [&](std::string_view piece) {
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            });
-        } catch (const EConvertError& e) {
-            Report(err, fileName, {Cp1250ToUtf8(e.what()), e.Line()});
-            return 1;
-        } catch (const EError& e) {
-            Report(err, fileName, {FileNameText(e.what()), e.Line()});
-            return 1;
-        }
+        write([&](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
         out.flush();
         if (!out) {
             err << "Nie można zapisać na standardowe wyjście\n";
@@ -107,7 +111,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
         return 0;
     }
     try {
-        script.SaveTextWithLevelsOf(fileName, *outName);
+        ReplaceFileWith(*outName, write);
     } catch (const EError& e) {
         err << FileNameText(*outName) << ": " << FileNameText(e.what()) << '\n';
         return 1;

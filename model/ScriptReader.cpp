@@ -66,11 +66,16 @@ struct TKeyLine {
 std::uint8_t Low8(std::int32_t v) { return static_cast<std::uint8_t>(v); }
 std::uint16_t Low16(std::int32_t v) { return static_cast<std::uint16_t>(v); }
 
+// Items given back by levels that were handed on and dropped, to be filled again: their
+// names keep their room, so a large script read a level at a time allocates almost nothing
+// for its items.
+using TSpareItems = std::vector<std::unique_ptr<TItem>>;
+
 // An item line: Nr1, [Nr2,] Name, Data. `fields` is 2 for single items, 3 for combinations.
 // Field n is cut as GetField cuts it (past the last field the last one is repeated); Data is
 // what follows the separator that ends field `fields`, or the whole value without one. The
 // separators are found once: an item line is most of a script.
-std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
+std::unique_ptr<TItem> NewItem(std::string_view value, int fields, TSpareItems& spare) {
     std::size_t commas[3];
     int found = 0;
     for (std::size_t from = 0; found < fields; ++found) {
@@ -85,20 +90,31 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields) {
         const std::size_t end = before < found ? commas[before] : value.size();
         return value.substr(start, end - start);
     };
-    auto item = std::make_unique<TItem>();
-    item->Name = field(fields);
-    item->Nr1 = Low8(StrToInt(field(1)));
-    item->Nr2 = fields == 3 ? Low8(StrToInt(field(2))) : 0;
-    item->Data = TrimBlanks(found == fields ? value.substr(commas[fields - 1] + 1) : value);
+    const std::uint8_t nr1 = Low8(StrToInt(field(1)));
+    const std::uint8_t nr2 = fields == 3 ? Low8(StrToInt(field(2))) : 0;
+    const std::string_view data =
+        TrimBlanks(found == fields ? value.substr(commas[fields - 1] + 1) : value);
+    std::unique_ptr<TItem> item;
+    if (spare.empty()) {
+        item = std::make_unique<TItem>();
+    } else {
+        item = std::move(spare.back());
+        spare.pop_back();
+    }
+    const std::string_view name = field(fields);
+    item->Name.assign(name.data(), name.size());
+    item->Nr1 = nr1;
+    item->Nr2 = nr2;
+    item->Data = data;
     return item;
 }
 
 // Sets one key of a level. The keys are told apart by their length first: a level block
 // is most of a script, and most of its lines are items.
-void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
+void ApplyKey(TLevel& level, std::string_view key, std::string_view value, TSpareItems& spare) {
     switch (key.size()) {
         case 3:
-            if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2));
+            if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2, spare));
             break;
         case 4:
             if (EqualsUpper(key, "NAME")) level.Name = value;
@@ -111,9 +127,9 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
             break;
         case 6:
             if (EqualsUpper(key, "PUZZLE"))
-                level.Puzzles.Add(NewItem(value, 2));
+                level.Puzzles.Add(NewItem(value, 2, spare));
             else if (EqualsUpper(key, "PICKUP"))
-                level.Pickups.Add(NewItem(value, 2));
+                level.Pickups.Add(NewItem(value, 2, spare));
             else if (EqualsUpper(key, "LEGEND"))
                 level.Legend = value;
             else if (EqualsUpper(key, "LAYER1"))
@@ -137,7 +153,7 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value) {
             if (EqualsUpper(key, "LOADCAMERA")) level.LoadCamera = ParseCamera(value);
             break;
         case 11:
-            if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3));
+            if (EqualsUpper(key, "PUZZLECOMBO")) level.PuzzleCombos.Add(NewItem(value, 3, spare));
             break;
         case 13:
             if (EqualsUpper(key, "COLADDHORIZON")) level.ColAddHorizon = ParseFlag(value);
@@ -257,7 +273,7 @@ private:
         if (!current_) return;
         try {
             const TKeyLine keyLine(line);
-            ApplyKey(*current_, keyLine.key, keyLine.value);
+            ApplyKey(*current_, keyLine.key, keyLine.value, spare_);
         } catch (EError& e) {
             if (e.Line() == 0) e.SetLine(lineNo_);
             levelError_ = std::current_exception();
@@ -274,6 +290,9 @@ private:
         }
         if (levelOut_ && *levelOut_) (*levelOut_)(*current_);
         ++dropped_;
+        for (auto* list : {&current_->Puzzles, &current_->PuzzleCombos, &current_->Keys,
+                           &current_->Pickups})
+            while (!list->Empty()) spare_.push_back(list->Delete(list->Count() - 1));
         current_.reset();
     }
 
@@ -329,6 +348,7 @@ private:
     std::vector<std::unique_ptr<TLevel>> levels_;
     std::unique_ptr<TLevel> current_;
     std::size_t dropped_ = 0;
+    TSpareItems spare_;
     std::exception_ptr levelError_;
 };
 

@@ -218,13 +218,6 @@ public:
         for (const auto& level : s.Levels.Items) Level(*level);
     }
 
-    // The script and then the levels of the file, read one at a time.
-    void ScriptWithLevelsOf(const TScript& s, const std::string& levelsFile) {
-        Script(s);
-        TScript scratch;
-        scratch.ReadCountingLevels(levelsFile, [&](const TLevel& level) { Level(level); });
-    }
-
 private:
     // The longest key the writer writes is "ColAddHorizon".
     static constexpr std::size_t MaxKey = 13;
@@ -268,15 +261,12 @@ void TScript::SaveText(const std::string& fileName) const {
     ReplaceFileWith(fileName, [&](const TBytesOut& out) { WriteText(out); });
 }
 
-void TScript::WriteTextWithLevelsOf(const std::string& levelsFile,
-                                    const std::function<void(std::string_view)>& out) const {
+std::size_t TScript::ReadWritingLevels(const std::string& fileName,
+                                      const std::function<void(std::string_view)>& out) {
     TTextOut text(out);
-    TWriter<TTextOut>(text).ScriptWithLevelsOf(*this, levelsFile);
+    TWriter<TTextOut> writer(text);
+    const std::size_t levels =
+        ReadCountingLevels(fileName, [&](const TLevel& level) { writer.Level(level); });
     text.Flush();
-}
-
-void TScript::SaveTextWithLevelsOf(const std::string& levelsFile,
-                                   const std::string& fileName) const {
-    ReplaceFileWith(fileName,
-                    [&](const TBytesOut& out) { WriteTextWithLevelsOf(levelsFile, out); });
+    return levels;
 }

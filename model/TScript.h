@@ -77,14 +77,13 @@ public:
     // Replaces the file atomically with that text (see ReplaceFile).
     void SaveText(const std::string& fileName) const;
 
-    // WriteText and SaveText with the levels of the script file `levelsFile` after this
-    // script's own, read again one at a time as they are written, so that they are never
-    // all held. After ReadCountingLevels(levelsFile) has succeeded on this script, the text
-    // is the one ReadFromFile(levelsFile) and WriteText would have given. Passes on every
-    // failure of that read.
-    void WriteTextWithLevelsOf(const std::string& levelsFile,
-                               const std::function<void(std::string_view)>& out) const;
-    void SaveTextWithLevelsOf(const std::string& levelsFile, const std::string& fileName) const;
+    // Reads as ReadCountingLevels does, and hands each level's text to `out`, in pieces, as
+    // WriteText makes it, as the levels complete. After a read that has succeeded, WriteText
+    // followed by those pieces gives the text that ReadFromFile and WriteText would have
+    // given: the file is read once and its levels are never all held. Pieces may have been
+    // handed on before an error is raised.
+    std::size_t ReadWritingLevels(const std::string& fileName,
+                                  const std::function<void(std::string_view)>& out);
 };
 
 // True when the file holds the four section header lines "[TITLE]", "[OPTIONS]",

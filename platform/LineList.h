@@ -39,16 +39,24 @@ TLineViews SplitLineViews(std::string_view text);
 template <std::size_t N>
 inline const char* FindAnyByte(const char* p, const char* end, const char (&bytes)[N]) {
 #if defined(__SSE2__) || defined(_M_X64)
-    __m128i wanted[N];
-    for (std::size_t i = 0; i < N; ++i) wanted[i] = _mm_set1_epi8(bytes[i]);
-    while (end - p >= 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i equal = _mm_cmpeq_epi8(chunk, wanted[0]);
-        for (std::size_t i = 1; i < N; ++i)
-            equal = _mm_or_si128(equal, _mm_cmpeq_epi8(chunk, wanted[i]));
-        if (const int found = _mm_movemask_epi8(equal))
-            return p + std::countr_zero(static_cast<unsigned>(found));
-        p += 16;
+    if (end - p >= 16) {
+        __m128i wanted[N];
+        for (std::size_t i = 0; i < N; ++i) wanted[i] = _mm_set1_epi8(bytes[i]);
+        const auto found = [&](const char* at) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            __m128i equal = _mm_cmpeq_epi8(chunk, wanted[0]);
+            for (std::size_t i = 1; i < N; ++i)
+                equal = _mm_or_si128(equal, _mm_cmpeq_epi8(chunk, wanted[i]));
+            return static_cast<unsigned>(_mm_movemask_epi8(equal));
+        };
+        for (; end - p >= 16; p += 16)
+            if (const unsigned f = found(p)) return p + std::countr_zero(f);
+        if (p == end) return end;
+        // The last 16 bytes, less those already looked at: one load in place of a loop over
+        // the rest.
+        const unsigned seen = static_cast<unsigned>(16 - (end - p));
+        if (const unsigned f = found(end - 16) >> seen) return p + std::countr_zero(f);
+        return end;
     }
 #endif
     if constexpr (std::endian::native == std::endian::little) {

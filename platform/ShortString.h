@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ public:
     void Assign(std::string_view text) {
         const std::size_t n = std::min(text.size(), N);
         bytes_[0] = static_cast<std::uint8_t>(n);
-        std::copy_n(text.data(), n, bytes_.begin() + 1);
+        if (n != 0) std::memmove(bytes_.data() + 1, text.data(), n);  // may be its own text
     }
 
     std::size_t size() const { return bytes_[0]; }

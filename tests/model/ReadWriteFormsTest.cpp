@@ -135,13 +135,15 @@ TEST_P(Forms, AllWritesAgree) {
     read.SaveText(dir.File("saved.txt"));
     EXPECT_EQ(TempDir::Read(dir.File("saved.txt")), joined);
 
+    // Read once, with the levels' text kept in place of the levels.
     TScript head;
-    head.ReadCountingLevels(file);
+    std::string levelsText;
+    EXPECT_EQ(head.ReadWritingLevels(file, [&](std::string_view piece) { levelsText += piece; }),
+              read.Levels.Items.Count());
+    EXPECT_EQ(head.Levels.Items.Count(), 0u);
     std::string again;
-    head.WriteTextWithLevelsOf(file, [&](std::string_view piece) { again += piece; });
-    EXPECT_EQ(again, joined);
-    head.SaveTextWithLevelsOf(file, dir.File("again.txt"));
-    EXPECT_EQ(TempDir::Read(dir.File("again.txt")), joined);
+    head.WriteText([&](std::string_view piece) { again += piece; });
+    EXPECT_EQ(again + levelsText, joined);
 }
 
 INSTANTIATE_TEST_SUITE_P(
