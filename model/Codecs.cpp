@@ -227,6 +227,35 @@ void AppendFloat(std::string& out, double value, char decimalSeparator) {
 }
 
 double StrToFloat(std::string_view text, char decimalSeparator) {
+    // Most numbers of a script: a sign, at most 15 digits and a separator, nothing else. The
+    // digits are read once, with the value ExactFloat would give; the rest take the long way.
+    if (!IsDigit(decimalSeparator)) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        const bool negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) ++p;
+        std::uint64_t digits = 0;
+        int count = 0, fractionDigits = -1;  // -1: no separator yet
+        for (; p < end; ++p) {
+            if (IsDigit(*p)) {
+                digits = digits * 10 + static_cast<unsigned>(*p - '0');
+                ++count;
+                if (fractionDigits >= 0) ++fractionDigits;
+            } else if (*p == decimalSeparator && fractionDigits < 0) {
+                fractionDigits = 0;
+            } else {
+                break;
+            }
+            if (count > 15) break;
+        }
+        if (p == end && count > 0) {
+            static constexpr double Power[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            double value = static_cast<double>(digits);
+            if (fractionDigits > 0) value /= Power[fractionDigits];
+            return negative ? -value : value;
+        }
+    }
     std::string_view s = text;
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);

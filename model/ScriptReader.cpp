@@ -1,6 +1,7 @@
 // Reading a script source into the model: the single sections through the profile reader,
 // the language list and the level blocks, all in one pass over the lines as they come.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -15,13 +16,19 @@
 namespace {
 
 // Compares a text with a capitalised literal, the letters a to z taken as capitals.
+// Every byte as itself, but a to z as capitals: one load a byte, where a test and a
+// subtraction cost more on the keys of a hundred thousand lines.
+constexpr auto UpperTable = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return t;
+}();
+
 bool EqualsUpper(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != upper[i]) return false;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (UpperTable[static_cast<unsigned char>(text[i])] != upper[i]) return false;
     return true;
 }
 

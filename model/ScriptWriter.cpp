@@ -14,21 +14,20 @@ constexpr std::string_view StarLine = ";**************************************";
 constexpr std::string_view DashLine = ";--------------------------------------";
 constexpr std::string_view Eol = "\r\n";
 
-// Lines into a list, one string each, sized once. The strings the list already holds are
-// written over, so that a list made again keeps its allocations; the rest are dropped at the
-// end.
+// Lines into a list, one string each, sized once: each line is made in one allocation of
+// its own size. The strings the list already holds are written over, so that a list made
+// again keeps its allocations; the rest are dropped at the end.
 class TListOut {
 public:
     explicit TListOut(TLines& lines) : lines_(lines) {}
     ~TListOut() { lines_.resize(used_); }
-    std::string& Begin(std::size_t size) {
-        std::string& line = used_ < lines_.size() ? lines_[used_] : lines_.emplace_back();
+    void Put(std::string_view line) {
+        if (used_ < lines_.size())
+            lines_[used_].assign(line);
+        else
+            lines_.emplace_back(line);
         ++used_;
-        line.clear();
-        line.reserve(size);
-        return line;
     }
-    void End() {}
 
 private:
     TLines& lines_;
@@ -41,8 +40,8 @@ public:
     explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {
         text_.reserve(FirstRoom);
     }
-    std::string& Begin(std::size_t) { return text_; }
-    void End() {
+    void Put(std::string_view line) {
+        text_ += line;
         text_ += Eol;
         if (text_.size() >= Piece) Flush();
     }
@@ -62,78 +61,88 @@ private:
     std::string text_;
 };
 
-// Short parts of a line are put together on the stack and appended at once: a script has a
-// hundred thousand lines, and each append costs more than the bytes it copies.
-char* Put(char* p, std::string_view text) {
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
-}
+// A line put together before it is handed on whole: on the stack when it fits, as nearly
+// every line of a script does, otherwise in a scratch text whose room is kept. A script has
+// a hundred thousand lines, and growing a string part by part cost more than its bytes.
+class TLineBuilder {
+public:
+    // Room for at most `most` bytes.
+    TLineBuilder(std::string& scratch, std::size_t most) {
+        if (most > sizeof stack_) {
+            if (scratch.size() < most) scratch.resize(most);
+            start_ = scratch.data();
+        }
+        p_ = start_;
+    }
+    TLineBuilder(const TLineBuilder&) = delete;
+    TLineBuilder& operator=(const TLineBuilder&) = delete;
 
-char* PutNumber(char* p, unsigned v) {
-    return std::to_chars(p, p + 10, v).ptr;
-}
+    TLineBuilder& operator<<(std::string_view text) {
+        if (!text.empty()) std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
+        return *this;
+    }
+    TLineBuilder& operator<<(char c) {
+        *p_++ = c;
+        return *this;
+    }
+    TLineBuilder& Number(unsigned v) {
+        p_ = std::to_chars(p_, p_ + 10, v).ptr;
+        return *this;
+    }
+    std::string_view View() const { return {start_, static_cast<std::size_t>(p_ - start_)}; }
+
+private:
+    char stack_[256];
+    char* start_ = stack_;
+    char* p_;
+};
 
 template <typename Out>
 class TWriter {
 public:
     explicit TWriter(Out& out) : out_(out) {}
 
-    void Line(std::string_view text) {
-        out_.Begin(text.size()).append(text);
-        out_.End();
-    }
+    void Line(std::string_view text) { out_.Put(text); }
 
     // "Key=<TAB>value"
     void Key(std::string_view key, std::string_view value) {
-        std::string& line = KeyStart(key, value.size());
-        line += value;
-        out_.End();
+        TLineBuilder line(scratch_, key.size() + 2 + value.size());
+        line << key << "=\t" << value;
+        out_.Put(line.View());
     }
 
     // "Key=<TAB>text,number"
     void KeyNumbered(std::string_view key, std::string_view text, unsigned number) {
-        std::string& line = KeyStart(key, text.size() + 6);
-        line += text;
-        line += ',';
-        AppendNumber(line, number);
-        out_.End();
+        TLineBuilder line(scratch_, key.size() + 2 + text.size() + 11);
+        line << key << "=\t" << text << ',';
+        line.Number(number);
+        out_.Put(line.View());
     }
 
     // "Key=<TAB>number,text"
     void KeyNumber(std::string_view key, unsigned number, std::string_view text) {
-        std::string& line = KeyStart(key, text.size() + 4);
-        AppendNumber(line, number);
-        line += ',';
-        line += text;
-        out_.End();
+        TLineBuilder line(scratch_, key.size() + 2 + 11 + text.size());
+        line << key << "=\t";
+        line.Number(number) << ',' << text;
+        out_.Put(line.View());
     }
 
     // "Key=<TAB>camera"
     void KeyCamera(std::string_view key, const TCamera& camera) {
-        // Six numbers of at most 15 digits, a sign, a point and an exponent each, and a room.
-        std::string& line = KeyStart(key, 6 * 24 + 6);
-        AppendCamera(line, camera);
-        out_.End();
+        value_.clear();
+        AppendCamera(value_, camera);
+        Key(key, value_);
     }
 
     // An item line is most of a script.
     void Item(std::string_view key, const TItem& item, bool combination) {
-        std::string& line = out_.Begin(key.size() + 10 + item.Name.size() + 1 + item.Data.size());
-        char head[MaxKey + 10];  // "Key=<TAB>", two numbers below 256 and their commas
-        char* p = Put(Put(head, key.substr(0, MaxKey)), "=\t");
-        p = PutNumber(p, item.Nr1);
-        *p++ = ',';
-        if (combination) {
-            p = PutNumber(p, item.Nr2);
-            *p++ = ',';
-        }
-        line.append(head, p);
-        line += item.Name;
-        char tail[1 + decltype(item.Data)::Capacity];
-        p = Put(tail + 1, item.Data.view());
-        tail[0] = ',';
-        line.append(tail, p);
-        out_.End();
+        TLineBuilder line(scratch_, key.size() + 2 + 2 * 4 + item.Name.size() + 1 + item.Data.size());
+        line << key << "=\t";
+        line.Number(item.Nr1) << ',';
+        if (combination) line.Number(item.Nr2) << ',';
+        line << item.Name << ',' << item.Data.view();
+        out_.Put(line.View());
     }
 
     void Comment(std::string_view title) {
@@ -153,9 +162,9 @@ public:
         if (level.ColAddHorizon) Key("ColAddHorizon", FlagText(true));
         if (level.YoungLara) Key("YoungLara", FlagText(true));
         if (level.UVRotate) Key("UVRotate", FlagText(true));
-        std::string& layer = KeyStart("Layer1", 15);
-        AppendLayer(layer, level.Layer1);
-        out_.End();
+        value_.clear();
+        AppendLayer(value_, level.Layer1);
+        Key("Layer1", value_);
         for (const auto& item : level.Puzzles) Item("Puzzle", *item, false);
         for (const auto& item : level.Keys) Item("Key", *item, false);
         for (const auto& item : level.Pickups) Item("Pickup", *item, false);
@@ -219,17 +228,9 @@ public:
     }
 
 private:
-    // The longest key the writer writes is "ColAddHorizon".
-    static constexpr std::size_t MaxKey = 13;
-
-    std::string& KeyStart(std::string_view key, std::size_t valueSize) {
-        std::string& line = out_.Begin(key.size() + 2 + valueSize);
-        char head[MaxKey + 2];
-        line.append(head, Put(Put(head, key.substr(0, MaxKey)), "=\t"));
-        return line;
-    }
-
     Out& out_;
+    std::string scratch_;  // the room of lines too long for the stack
+    std::string value_;    // a camera's or a layer's text
 };
 
 // The number of lines Script writes, so that the list is sized once: growing a list of a
