@@ -101,14 +101,11 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields, TSpareItems& 
     const std::uint8_t nr2 = fields == 3 ? Low8(StrToInt(field(2))) : 0;
     const std::string_view data =
         TrimBlanks(found == fields ? value.substr(commas[fields - 1] + 1) : value);
-    std::unique_ptr<TItem> item;
-    if (spare.empty()) {
-        item = std::make_unique<TItem>();
-    } else {
-        item = std::move(spare.back());
-        spare.pop_back();
-    }
     const std::string_view name = field(fields);
+    if (spare.empty())  // made with its name: assigning to an empty name costs more
+        return std::unique_ptr<TItem>(new TItem{std::string(name), nr1, nr2, data});
+    std::unique_ptr<TItem> item = std::move(spare.back());
+    spare.pop_back();
     item->Name.assign(name.data(), name.size());
     item->Nr1 = nr1;
     item->Nr2 = nr2;

@@ -2,6 +2,7 @@
 // text made and handed on in pieces. Both come from the same code, so they cannot differ.
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "Codecs.h"
@@ -34,31 +35,38 @@ private:
     std::size_t used_ = 0;
 };
 
-// Lines into one text, CR LF after each, handed on whenever a piece is full.
+// Lines into one text, CR LF after each, handed on whenever a piece is full. The piece is
+// a buffer of its own size, written into with plain copies: a script has a hundred
+// thousand lines, and a string's append checks and grows on every one.
 class TTextOut {
 public:
-    explicit TTextOut(const std::function<void(std::string_view)>& out) : out_(out) {
-        text_.reserve(FirstRoom);
-    }
+    explicit TTextOut(const std::function<void(std::string_view)>& out)
+        : out_(out), piece_(new char[Piece]) {}
     void Put(std::string_view line) {
-        text_ += line;
-        text_ += Eol;
-        if (text_.size() >= Piece) Flush();
+        if (line.size() + Eol.size() > Piece - used_) {
+            Flush();
+            if (line.size() + Eol.size() > Piece) {  // longer than a piece: handed on whole
+                out_(line);
+                out_(Eol);
+                return;
+            }
+        }
+        if (!line.empty()) std::memcpy(piece_.get() + used_, line.data(), line.size());
+        std::memcpy(piece_.get() + used_ + line.size(), Eol.data(), Eol.size());
+        used_ += line.size() + Eol.size();
     }
     void Flush() {
-        if (!text_.empty()) out_(text_);
-        text_.clear();
+        if (used_ != 0) out_(std::string_view(piece_.get(), used_));
+        used_ = 0;
     }
 
 private:
     // Large enough that handing it on costs nothing next to making it, small enough to
     // stay in the processor's cache.
     static constexpr std::size_t Piece = 1 << 16;
-    // The header of a script and a level or two: a small script's text is made in one
-    // allocation, a large one's grows from there to a piece.
-    static constexpr std::size_t FirstRoom = 4096;
     const std::function<void(std::string_view)>& out_;
-    std::string text_;
+    std::unique_ptr<char[]> piece_;
+    std::size_t used_ = 0;
 };
 
 // A line put together before it is handed on whole: on the stack when it fits, as nearly
