@@ -153,6 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NulEndsTheText",
              "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nName=a\0\r\n[Level]\r\n"s},
         Case{"EndsInLoneCr", "[Level]\r\nName=x\r"},
+        // Items of one level, given back, are filled again by the next: long names after
+        // short ones and the other way round, combinations after single items.
+        Case{"ItemsFromLevelToLevel",
+             "[Level]\nName=a\nPuzzle=1,a name longer than the room of a short string,d\n"
+             "Key=2,k\nPuzzleCombo=3,4,c,data\n[Level]\nName=b\nPuzzleCombo=5,6,x,y\n"
+             "PuzzleCombo=7,8,another name longer than the room of a short string\n"
+             "Pickup=9,p,\t  padded data\n[Level]\nName=c\n[Level]\nName=d\nKey=1,n,\n"
+             "Puzzle=2,q\nPickup=3,r,s\nKey=4,t,u\n"},
         Case{"BadTitleCamera", "[Level]\nName=a\n[Title]\nLoadCamera=1,x\n[Language]\nFile=x,a\n"},
         Case{"BadTitleTrack", "[Title]\nLevel=t,zz\n[Level]\nName=a\n"},
         Case{"BadLanguageNumberStopsTheLevels",
