@@ -139,6 +139,13 @@ std::optional<double> ExactFloat(std::string_view norm) {
 }  // namespace
 
 std::int32_t StrToInt(std::string_view text) {
+    // Most numbers of a script: up to nine decimal digits and nothing else, which always fit.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t v = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) v = v * 10 + (text[i] - '0');
+        if (i == text.size()) return v;
+    }
     std::string_view s = text;
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     if (s.empty()) NotInteger(text);

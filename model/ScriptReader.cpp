@@ -1,7 +1,9 @@
 // Reading a script source into the model: the single sections through the profile reader,
 // the language list and the level blocks, all in one pass over the lines as they come.
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -15,22 +17,48 @@
 
 namespace {
 
-// Compares a text with a capitalised literal, the letters a to z taken as capitals.
-// Every byte as itself, but a to z as capitals: one load a byte, where a test and a
-// subtraction cost more on the keys of a hundred thousand lines.
-constexpr auto UpperTable = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return t;
-}();
+// A capitalised literal of at most 16 bytes, made ready at compile time to be compared
+// with a text eight bytes at a time: keys and headers are compared on every line.
+class TUpper {
+public:
+    template <std::size_t N>
+    consteval TUpper(const char (&upper)[N]) : size_(N - 1) {  // NOLINT: made from a literal
+        static_assert(N - 1 <= 16, "a key or header of at most 16 bytes");
+        for (std::size_t i = 0; i < size_; ++i) {
+            const auto c = static_cast<unsigned char>(upper[i]);
+            if (c >= 'a' && c <= 'z') throw "capitals only";  // stops the compilation
+            word_[i / 8] |= std::uint64_t{c} << (8 * (i % 8));
+            if (c >= 'A' && c <= 'Z') letters_[i / 8] |= std::uint64_t{0x20} << (8 * (i % 8));
+        }
+    }
 
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (UpperTable[static_cast<unsigned char>(text[i])] != upper[i]) return false;
-    return true;
-}
+    // True when the text is the literal, the letters a to z taken as capitals.
+    bool Matches(std::string_view text) const {
+        if (text.size() != size_) return false;
+        std::uint64_t t[2] = {0, 0};
+        std::memcpy(t, text.data(), size_);
+        if constexpr (std::endian::native == std::endian::little)
+            // Equal but for the bit that makes a letter small, and that only where the
+            // literal has a letter.
+            return ((t[0] ^ word_[0]) & ~letters_[0]) == 0 &&
+                   ((t[1] ^ word_[1]) & ~letters_[1]) == 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const auto shift = 8 * (i % 8);
+            const auto c = static_cast<unsigned char>(text[i]);
+            const auto u = static_cast<unsigned char>(word_[i / 8] >> shift);
+            const bool letter = (letters_[i / 8] >> shift) & 0x20;
+            if (c != u && !(letter && c == (u | 0x20))) return false;
+        }
+        return true;
+    }
+
+private:
+    std::size_t size_;
+    std::uint64_t word_[2] = {0, 0};
+    std::uint64_t letters_[2] = {0, 0};
+};
+
+bool EqualsUpper(std::string_view text, const TUpper& upper) { return upper.Matches(text); }
 
 // Runs f; an error it raises is marked with the line it came from.
 template <typename F>
@@ -214,7 +242,7 @@ public:
     void Line(std::string_view line) {
         ++lineNo_;
         profile_.AddLine(line);
-        LanguageLine(line);
+        if (languages_part_ != Part::After) LanguageLine(line);
         LevelLine(line);
     }
 
