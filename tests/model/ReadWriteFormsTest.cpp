@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NulEndsTheText",
              "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nName=a\0\r\n[Level]\r\n"s},
         Case{"EndsInLoneCr", "[Level]\r\nName=x\r"},
+        // Lines longer than the writer's first buffer and than a whole piece of its text.
+        Case{"LongLines", "[Level]\nName=" + std::string(5000, 'n') + "\nLegend=" +
+                              std::string(70000, 'l') + "\nKey=1,k,d\n[Level]\nName=" +
+                              std::string(3000, 'm') + "\n"},
         // Items of one level, given back, are filled again by the next: long names after
         // short ones and the other way round, combinations after single items.
         Case{"ItemsFromLevelToLevel",
