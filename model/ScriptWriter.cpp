@@ -2,7 +2,6 @@
 // text made and handed on in pieces. Both come from the same code, so they cannot differ.
 #include <charconv>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "Codecs.h"
@@ -13,7 +12,6 @@ namespace {
 
 constexpr std::string_view StarLine = ";**************************************";
 constexpr std::string_view DashLine = ";--------------------------------------";
-constexpr std::string_view Eol = "\r\n";
 
 // Lines into a list, one string each, sized once: each line is made in one allocation of
 // its own size. The strings the list already holds are written over, so that a list made
@@ -32,58 +30,6 @@ public:
 
 private:
     TLines& lines_;
-    std::size_t used_ = 0;
-};
-
-// Lines into one text, CR LF after each, handed on whenever a piece is full. The text is
-// made in a buffer of its own, written into with plain copies: a script has a hundred
-// thousand lines, and a string's append checks and grows on every one. The buffer starts
-// small and grows to a piece, so a small script's text costs one small allocation.
-class TTextOut {
-public:
-    explicit TTextOut(const std::function<void(std::string_view)>& out)
-        : out_(out), buffer_(new char[FirstRoom]), room_(FirstRoom) {}
-    void Put(std::string_view line) {
-        const std::size_t need = line.size() + Eol.size();
-        if (need > room_ - used_ && !Grow(need)) {
-            Flush();
-            if (need > room_ && !Grow(need)) {  // longer than a piece: handed on whole
-                out_(line);
-                out_(Eol);
-                return;
-            }
-        }
-        if (!line.empty()) std::memcpy(buffer_.get() + used_, line.data(), line.size());
-        std::memcpy(buffer_.get() + used_ + line.size(), Eol.data(), Eol.size());
-        used_ += need;
-    }
-    void Flush() {
-        if (used_ != 0) out_(std::string_view(buffer_.get(), used_));
-        used_ = 0;
-    }
-
-private:
-    // Large enough that handing it on costs nothing next to making it, small enough to
-    // stay in the processor's cache.
-    static constexpr std::size_t Piece = 1 << 16;
-    // The header of a script and a level or two.
-    static constexpr std::size_t FirstRoom = 4096;
-
-    // Room for `need` more bytes by growing the buffer, while it is smaller than a piece.
-    bool Grow(std::size_t need) {
-        if (room_ >= Piece || used_ + need > Piece) return false;
-        std::size_t room = room_;
-        while (room < used_ + need) room *= 2;
-        std::unique_ptr<char[]> bigger(new char[room]);
-        std::memcpy(bigger.get(), buffer_.get(), used_);
-        buffer_ = std::move(bigger);
-        room_ = room;
-        return true;
-    }
-
-    const std::function<void(std::string_view)>& out_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t room_;
     std::size_t used_ = 0;
 };
 
@@ -279,8 +225,8 @@ void TScript::BuildText(TLines& lines) const {
 }
 
 void TScript::WriteText(const std::function<void(std::string_view)>& out) const {
-    TTextOut text(out);
-    TWriter<TTextOut>(text).Script(*this);
+    TLinePieces text(out);
+    TWriter<TLinePieces>(text).Script(*this);
     text.Flush();
 }
 
@@ -290,8 +236,8 @@ void TScript::SaveText(const std::string& fileName) const {
 
 std::size_t TScript::ReadWritingLevels(const std::string& fileName,
                                       const std::function<void(std::string_view)>& out) {
-    TTextOut text(out);
-    TWriter<TTextOut> writer(text);
+    TLinePieces text(out);
+    TWriter<TLinePieces> writer(text);
     const std::size_t levels =
         ReadCountingLevels(fileName, [&](const TLevel& level) { writer.Level(level); });
     text.Flush();

@@ -28,30 +28,38 @@ std::string JoinLines(const TLines& lines) {
 
 TLines LoadLines(const std::string& fileName) { return SplitLines(ReadFileBytes(fileName)); }
 
-// The joined text is handed on a piece at a time, so that a large list is never copied
-// whole: the copy would cost more than writing it.
+namespace {
+
+constexpr std::size_t Piece = 1 << 16;  // large enough that handing it on costs nothing
+constexpr std::size_t FirstRoom = 4096;
+
+}  // namespace
+
+TLinePieces::TLinePieces(const std::function<void(std::string_view)>& out)
+    : out_(out), buffer_(new char[FirstRoom]), room_(FirstRoom) {}
+
+void TLinePieces::Flush() {
+    if (used_ != 0) out_(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+}
+
+bool TLinePieces::MakeRoom(std::size_t need) {
+    if (used_ + need > Piece) Flush();  // the piece is full: handed on first
+    if (need > Piece) return false;
+    if (used_ + need <= room_) return true;
+    std::size_t room = room_;
+    while (room < used_ + need) room *= 2;
+    std::unique_ptr<char[]> bigger(new char[room]);
+    if (used_ != 0) std::memcpy(bigger.get(), buffer_.get(), used_);
+    buffer_ = std::move(bigger);
+    room_ = room;
+    return true;
+}
+
 void SaveLines(const std::string& fileName, const TLines& lines) {
     ReplaceFileWith(fileName, [&](const TBytesOut& out) {
-        constexpr std::size_t Piece = 1 << 16;
-        const auto buffer = std::make_unique<char[]>(Piece);
-        std::size_t used = 0;
-        for (const auto& line : lines) {
-            const std::size_t n = line.size() + 2;
-            if (used + n > Piece) {
-                out(std::string_view(buffer.get(), used));
-                used = 0;
-            }
-            if (n > Piece) {  // a line longer than a piece goes on its own
-                out(line);
-                out("\r\n");
-                continue;
-            }
-            char* p = buffer.get() + used;
-            std::memcpy(p, line.data(), line.size());
-            p[n - 2] = '\r';
-            p[n - 1] = '\n';
-            used += n;
-        }
-        if (used > 0) out(std::string_view(buffer.get(), used));
+        TLinePieces pieces(out);
+        for (const auto& line : lines) pieces.Put(line);
+        pieces.Flush();
     });
 }

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,44 @@ TLines LoadLines(const std::string& fileName);
 // Replaces the file atomically with the lines, each followed by CR LF.
 void SaveLines(const std::string& fileName, const TLines& lines);
 
-// The same lines as views into the text, for readers that only look at them.
-using TLineViews = std::vector<std::string_view>;
-TLineViews SplitLineViews(std::string_view text);
+// Lines joined as SaveLines writes them, CR LF after each, handed on a piece at a time, so
+// that a large text is never held whole and each line is copied once. The piece is a buffer
+// of its own, written with plain copies (a string's append checks and grows on every one of
+// a hundred thousand lines); it starts small and grows to 64 KiB, so a short text costs one
+// small allocation. A line longer than a piece is handed on by itself.
+class TLinePieces {
+public:
+    explicit TLinePieces(const std::function<void(std::string_view)>& out);
+    TLinePieces(const TLinePieces&) = delete;
+    TLinePieces& operator=(const TLinePieces&) = delete;
+
+    void Put(std::string_view line) {
+        const std::size_t need = line.size() + 2;
+        if (need > room_ - used_ && !MakeRoom(need)) {
+            out_(line);
+            out_("\r\n");
+            return;
+        }
+        char* p = buffer_.get() + used_;
+        if (!line.empty()) std::memcpy(p, line.data(), line.size());
+        p[line.size()] = '\r';
+        p[line.size() + 1] = '\n';
+        used_ += need;
+    }
+
+    // Hands on what the piece holds.
+    void Flush();
+
+private:
+    // Room for `need` more bytes: a full piece handed on, a buffer smaller than a piece made
+    // bigger. False when the line is longer than a piece.
+    bool MakeRoom(std::size_t need);
+
+    const std::function<void(std::string_view)>& out_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t room_;
+    std::size_t used_ = 0;
+};
 
 // The first byte from p on that is one of `bytes`, or end. Sixteen or eight bytes at a
 // time: a script line and most of its fields are short, so the start-up of a library search

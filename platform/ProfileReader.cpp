@@ -48,10 +48,6 @@ TProfileReader::TProfileReader(const TLines& lines) {
     for (const auto& line : lines) AddLine(line);
 }
 
-TProfileReader::TProfileReader(const TLineViews& lines) {
-    for (const auto line : lines) AddLine(line);
-}
-
 TProfileReader::TProfileReader(std::span<const Key> wanted)
     : wanted_(wanted.first(std::min<std::size_t>(wanted.size(), 64))),
       wantedValues_(wanted_.size()) {

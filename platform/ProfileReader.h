@@ -41,7 +41,6 @@ public:
 
     TProfileReader() = default;
     explicit TProfileReader(const TLines& lines);
-    explicit TProfileReader(const TLineViews& lines);
 
     // Keeps the values of these keys only (the texts must outlive the reader); every other
     // key reads as absent. For a reader that knows what it will ask: the lines it has no use
