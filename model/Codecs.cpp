@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "Errors.h"
 #include "FileSystem.h"
@@ -97,43 +96,6 @@ long long DecimalMagnitude(std::string_view norm) {
     const auto firstFraction = fraction.find_first_not_of('0');
     if (firstFraction == std::string_view::npos) return 0;  // zero
     return exponent - static_cast<long long>(firstFraction) - 1;
-}
-
-// The value of a normalised number of at most 15 digits whose power of ten is at most 22
-// away: the digits and the power are doubles without rounding, so one multiplication or
-// division rounds once, as from_chars does, and costs far less. Nothing for other numbers.
-std::optional<double> ExactFloat(std::string_view norm) {
-    static constexpr double Power[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = norm.data();
-    const char* const end = p + norm.size();
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t digits = 0;
-    int exponent = 0;
-    bool fraction = false;
-    for (; p < end && *p != 'e'; ++p) {
-        if (*p == '.') {
-            fraction = true;
-            continue;
-        }
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
-        exponent -= fraction;
-    }
-    if (p < end) {
-        ++p;
-        const bool down = *p == '-';
-        if (*p == '-' || *p == '+') ++p;
-        if (end - p > 3) return std::nullopt;
-        int e = 0;
-        for (; p < end; ++p) e = e * 10 + (*p - '0');
-        exponent += down ? -e : e;
-    }
-    if (exponent < -22 || exponent > 22) return std::nullopt;
-    double value = static_cast<double>(digits);
-    value = exponent < 0 ? value / Power[-exponent] : value * Power[exponent];
-    return negative ? -value : value;
 }
 
 }  // namespace
@@ -234,11 +196,16 @@ void AppendFloat(std::string& out, double value, char decimalSeparator) {
 }
 
 double StrToFloat(std::string_view text, char decimalSeparator) {
-    // Most numbers of a script: a sign, at most 15 digits and a separator, nothing else. The
-    // digits are read once, with the value ExactFloat would give; the rest take the long way.
+    std::string_view s = text;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+
+    // Most numbers of a script: a sign, at most 15 digits and the separator. The digits and
+    // the power of ten are doubles without rounding, so the one division rounds once, as
+    // from_chars does, for a far smaller cost; every other form takes the long way.
     if (!IsDigit(decimalSeparator)) {
-        const char* p = text.data();
-        const char* const end = p + text.size();
+        const char* p = s.data();
+        const char* const end = p + s.size();
         const bool negative = p < end && *p == '-';
         if (p < end && (*p == '-' || *p == '+')) ++p;
         std::uint64_t digits = 0;
@@ -263,9 +230,6 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
             return negative ? -value : value;
         }
     }
-    std::string_view s = text;
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
 
     // Rebuilt in the one form from_chars reads, so the user's separator never reaches it.
     // The form is never longer than the text; a number in a script is short, so it is
@@ -298,8 +262,6 @@ double StrToFloat(std::string_view text, char decimalSeparator) {
     }
     if (i != s.size()) NotFloat(text);
     const std::string_view norm(form, static_cast<std::size_t>(out - form));
-    if (mantissaDigits <= 15)
-        if (const auto exact = ExactFloat(norm)) return *exact;
 
     double value = 0;
     const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), value);
