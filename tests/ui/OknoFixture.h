@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -203,6 +204,9 @@ public:
             }
         }
     }
+
+    // A fraction as the user types it: in the notation of the locale the run has set.
+    static QString Typed(double value) { return QLocale().toString(value); }
 
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         // Shortcuts reach the active window; a closed dialog hands activation back only on

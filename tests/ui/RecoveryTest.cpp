@@ -177,7 +177,7 @@ TEST_F(Recovery, AChangeIsKeptWithinSecondsWithoutTouchingTheModelOrAskingAnythi
     EXPECT_FALSE(w->Recovery->Pending()) << "nothing unsaved, nothing to write";
     ShowPage(QStringLiteral("Menu"));
     Type(Edit("edX1"), QStringLiteral("abc"));  // does not convert: the model's value is kept
-    Type(Edit("edY1"), QStringLiteral("9.5"));
+    Type(Edit("edY1"), Typed(9.5));
     EditNoteAndLanguage();
     WaitForCopy();
 

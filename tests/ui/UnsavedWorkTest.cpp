@@ -396,6 +396,7 @@ TEST_P(WhatChanges, MarkTheScriptChangedAndTheCaption) {
     EXPECT_EQ(ShownTitle(), c.changed ? QStringLiteral("Edytor skryptów do DARO*") : QStringLiteral("Edytor skryptów do DARO"));
     if (!c.changed) return;
     SaveAs(QString::fromStdString(dir.File("zapisany.txt")));
+    EXPECT_TRUE(prompts.Texts(Kind::Error).empty()) << "every edit here is one the save takes";
     EXPECT_FALSE(w->Changes.IsChanged());
     EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
 }
@@ -440,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"TitleTrack",
                    [](UnsavedWork& t) { t.ShowPage(QStringLiteral("Menu")); t.Type(t.Edit("edTitleSnd"), QStringLiteral("4")); }, true},
         ChangeCase{"TitleCamera",
-                   [](UnsavedWork& t) { t.ShowPage(QStringLiteral("Menu")); t.Type(t.Edit("edZ2"), QStringLiteral("2.5")); }, true},
+                   [](UnsavedWork& t) { t.ShowPage(QStringLiteral("Menu")); t.Type(t.Edit("edZ2"), t.Typed(2.5)); }, true},
         ChangeCase{"OptionBox",
                    [](UnsavedWork& t) { t.ShowPage(QStringLiteral("Opcje")); t.Toggle(t.Box("CheckBox4")); }, true},
         ChangeCase{"SourceMemoTyping",
