@@ -7,6 +7,7 @@
 #include <set>
 
 #include "OknoFixture.h"
+#include "PolishUser.h"
 #include "Texts.h"
 
 namespace fs = std::filesystem;
@@ -348,6 +349,57 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, SixteenBits,
                          [](const auto& info) {
                              return std::string(info.param.edit) + "_" + std::to_string(info.index);
                          });
+
+// --- The user's locale ------------------------------------------------------------------
+
+// As a Polish designer runs the editor: the title camera and a level's camera dialog show
+// and read numbers with a comma and refuse a full stop, while the script text, made and
+// saved, keeps the full stop whatever the C library's locale.
+TEST_F(MainWindow, WidgetsUseTheUsersDecimalCommaAndTheScriptAFullStop) {
+    const PolishUser polish;
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    EXPECT_TRUE(polish.CLocaleToo()) << "no comma locale for the C library on this machine";
+    CreateForms();
+    ReadText(CrLf({"[Title]", "LoadCamera=0.5,-1.25,3,4,5,6,7", "[Options]", "[Language]", "[Level]",
+                   "Name=Alfa", "LoadCamera=1.5,2,3,4,5,6,7", "Level=data\\alfa,1"}));
+    ASSERT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(Edit("edX1")->text(), QStringLiteral("0,5"));
+    EXPECT_EQ(Edit("edY1")->text(), QStringLiteral("-1,25"));
+
+    ChooseLevel(0);
+    OnModal(
+        [&](QDialog& d) {
+            auto* x1 = Child<QLineEdit>(d, "edX1");
+            auto* y1 = Child<QLineEdit>(d, "edY1");
+            EXPECT_EQ(x1->text(), QStringLiteral("1,5"));
+            Retype(y1, QStringLiteral("0.25"));
+            QTest::mouseClick(Child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
+            EXPECT_EQ(prompts.Texts(Kind::Error), std::vector<QString>{QStringLiteral("Błąd w danych !")});
+            ASSERT_TRUE(d.isVisible()) << "a full stop is refused";
+            Retype(y1, QStringLiteral("0,25"));
+            QTest::mouseClick(Child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
+        },
+        [&] { Click("SpeedButton12"); });
+    EXPECT_EQ(w->Script->Levels.Items[0].LoadCamera, (TCamera{1.5, 0.25, 3, 4, 5, 6, 7}));
+
+    prompts.Clear();
+    ShowPage(QStringLiteral("Menu"));
+    Type(Edit("edZ1"), QStringLiteral("2.75"));
+    Click("SpeedButton6");
+    EXPECT_EQ(prompts.Texts(Kind::Error), std::vector<QString>{QStringLiteral("Błąd w danych kamery menu !")});
+    EXPECT_EQ(w->Script->TitleCamera, (TCamera{0.5, -1.25, 3, 4, 5, 6, 7}));
+
+    prompts.Clear();
+    Type(Edit("edZ1"), QStringLiteral("2,75"));
+    SaveAs(QString::fromStdString(dir.File("wynik.txt")));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->Script->TitleCamera, (TCamera{0.5, -1.25, 2.75, 4, 5, 6, 7}));
+    const std::string saved = TempDir::Read(dir.File("wynik.txt"));
+    for (const char* line : {"LoadCamera=\t0.5,-1.25,2.75,4,5,6,7", "LoadCamera=\t1.5,0.25,3,4,5,6,7"}) {
+        EXPECT_TRUE(MemoLinesShown().contains(QString::fromLatin1(line))) << "shown: " << line;
+        EXPECT_TRUE(saved.find(std::string(line) + "\r\n") != std::string::npos) << "saved: " << line;
+    }
+}
 
 // --- Save ------------------------------------------------------------------------------
 
