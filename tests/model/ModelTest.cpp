@@ -244,34 +244,67 @@ TEST(OwnedListTest, AppendGetIndexOfCountAndDeleteHandsBackTheEntry) {
 // Items and levels come from a pool: records made, freed and made again in any order keep
 // what they hold, and a record stays where it is while others come and go.
 TEST(RecordPool, RecordsKeepTheirPlaceAndContentsWhileOthersComeAndGo) {
+    // Beside each record, what it was made with: its round and number, kept apart from it.
+    struct TMade {
+        int round, n;
+    };
     std::vector<std::unique_ptr<TItem>> items;
+    std::vector<TMade> itemsMade;
     std::vector<std::unique_ptr<TLevel>> levels;
+    std::vector<TMade> levelsMade;
+    const auto name = [](const char* kind, TMade made) {
+        return std::string(kind) + " " + std::to_string(made.round) + "/" + std::to_string(made.n);
+    };
     for (int round = 0; round < 3; ++round) {
         for (int n = 0; n < 30000; ++n) {
             auto item = std::make_unique<TItem>();
-            item->Name = "item " + std::to_string(n);
+            item->Name = name("item", {round, n});
             item->Nr1 = static_cast<std::uint8_t>(n);
+            item->Nr2 = static_cast<std::uint8_t>(round);
             items.push_back(std::move(item));
+            itemsMade.push_back({round, n});
             if (n % 10 == 0) {
                 auto level = std::make_unique<TLevel>();
-                level->Name = "level " + std::to_string(n);
+                level->Name = name("level", {round, n});
+                level->Track = static_cast<std::uint16_t>(n);
                 levels.push_back(std::move(level));
+                levelsMade.push_back({round, n});
             }
         }
         const TItem* kept = items[5].get();
         // Two in three go (the first six stay); one pass, as erasing one by one is quadratic.
         std::vector<std::unique_ptr<TItem>> staying;
+        std::vector<TMade> stayingMade;
         for (std::size_t n = 0; n < items.size(); ++n)
-            if (n < 6 || static_cast<int>(n % 3) == round % 3)
+            if (n < 6 || static_cast<int>(n % 3) == round % 3) {
                 staying.push_back(std::move(items[n]));
+                stayingMade.push_back(itemsMade[n]);
+            }
         items = std::move(staying);
-        if (round == 1) levels.clear();
+        itemsMade = std::move(stayingMade);
+        if (round == 1) {
+            levels.clear();
+            levelsMade.clear();
+        }
         EXPECT_EQ(items[5].get(), kept);
-        EXPECT_EQ(kept->Name, "item 5");
+        EXPECT_EQ(kept->Name, "item 0/5");
     }
-    for (const auto& item : items)
-        EXPECT_EQ(item->Name, "item " + std::to_string(std::stoi(item->Name.substr(5))));
-    for (const auto& level : levels) EXPECT_EQ(level->Name.substr(0, 6), "level ");
-    EXPECT_EQ(levels.front()->Horizon, false);
-    EXPECT_EQ(levels.front()->FileName, "data\\level");
+    // Every record still holds exactly what it was made with; a record handed out twice,
+    // or one whose contents moved to another, shows here.
+    ASSERT_EQ(items.size(), itemsMade.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TMade made = itemsMade[i];
+        EXPECT_EQ(items[i]->Name, name("item", made)) << "record " << i;
+        EXPECT_EQ(items[i]->Nr1, static_cast<std::uint8_t>(made.n)) << "record " << i;
+        EXPECT_EQ(items[i]->Nr2, made.round) << "record " << i;
+        if (HasFailure()) break;
+    }
+    ASSERT_EQ(levels.size(), levelsMade.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i]->Name, name("level", levelsMade[i]));
+        EXPECT_EQ(levels[i]->Track, levelsMade[i].n);
+        EXPECT_EQ(levels[i]->Horizon, false);
+        EXPECT_EQ(levels[i]->FileName, "data\\level");
+        if (HasFailure()) break;
+    }
 }
