@@ -350,9 +350,10 @@ TEST_F(AudioButtons, RealPlayerPlaysAPcmTrack) {
     Press(kLevel, "3");
     EXPECT_TRUE(prompts.shown.empty());
     ASSERT_TRUE(w->mpSnd->IsOpen());
-    // Headless there is no output, yet the track's position moves on once it plays.
-    for (int i = 0; i < 200 && w->mpSnd->Position() <= 0; ++i) QTest::qWait(50);
-    EXPECT_GT(w->mpSnd->Position(), 0);
+    // Headless there is no output, yet the track is decoded as it would be heard: its
+    // position moves on from the 1 that Play leaves it at.
+    for (int i = 0; i < 200 && w->mpSnd->Position() <= 1; ++i) QTest::qWait(50);
+    EXPECT_GT(w->mpSnd->Position(), 1);
 }
 
 TEST_F(AudioButtons, RealPlayerRefusesATextFileWithLibsndfilesOwnText) {

@@ -1,6 +1,7 @@
 // The real player on tracks the tests write with libsndfile. Headless machines have no
 // audio output, so what is checked is what the main window relies on: open, the position
-// moving once Play is called, close, and libsndfile's own text for a file it refuses.
+// moving on as the track is decoded once Play is called, close, and libsndfile's own text
+// for a file it refuses.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -70,10 +71,11 @@ std::string LibsndfileError(const std::string& path) {
     return sf_strerror(nullptr);
 }
 
-// Generous waits: the position is asked to move on, never to keep time.
+// Generous waits: the position is asked to move on, never to keep time. Play leaves it at
+// 1 at once; it moves past that only as the track is really decoded.
 bool Started(const IAudioPlayer& player) {
-    for (int i = 0; i < 200 && player.Position() <= 0; ++i) QTest::qWait(50);
-    return player.Position() > 0;
+    for (int i = 0; i < 200 && player.Position() <= 1; ++i) QTest::qWait(50);
+    return player.Position() > 1;
 }
 
 bool PlayedTo(const IAudioPlayer& player, qint64 ms) {

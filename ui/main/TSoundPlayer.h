@@ -8,8 +8,8 @@
 // Multimedia's QAudioSink plays it. The sink pulls 16-bit samples that are decoded as it
 // asks for them, so opening a long track costs no more than reading its header, and memory
 // stays small whatever the track's length. With no audio output nothing is heard, but the
-// track still opens (so a bad file is still refused) and its position still moves on from
-// the moment Play is called.
+// track still opens (so a bad file is still refused) and is decoded at the pace it would
+// be heard, so that its position tells how far it has really been decoded.
 class TSoundPlayer : public IAudioPlayer {
 public:
     TSoundPlayer();
