@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the suite with g++,
-# the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the core and
-# daro-script as Windows programs under Wine, the desktop package's check, and the script
-# reader's fuzz target for 60 seconds from its corpus.
+# Installs what is missing, builds everything and runs every test: the suite with g++ (the
+# widget tests once more under the Polish locale), the suite again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, the core and daro-script as Windows programs under Wine,
+# the desktop package's check, and the script reader's fuzz target for 60 seconds from its
+# corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,8 @@ cleanup() {
 trap cleanup EXIT
 
 cmake --workflow --preset default
+# The widget tests once more under the level designers' own locale (a decimal comma).
+LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 ctest --preset default -L ui
 cmake --workflow --preset asan
 
 # Windows: a fresh, headless Wine prefix of this run's own.
