@@ -6,19 +6,46 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <utility>
+
+// The window as a failure names it: its class, designer name and caption.
+inline std::string Describe(const QWidget& w) {
+    std::string d = w.metaObject()->className();
+    if (!w.objectName().isEmpty()) d += " " + w.objectName().toStdString();
+    return d + " \"" + w.windowTitle().toStdString() + "\"";
+}
+
+// Closes a dialog that should have closed by now, as a failure that says what was awaited,
+// so that its modal loop ends and the test fails instead of hanging. It is closed the way
+// "Anuluj" closes it; one that refuses even that is hidden, which ends its loop as well.
+// Returns whether it was still open.
+inline bool CloseLeftOpen(QDialog& dialog, const std::string& awaited) {
+    if (!dialog.isVisible()) return false;
+    ADD_FAILURE() << Describe(dialog) << " is still open; awaited: " << awaited;
+    dialog.reject();
+    if (dialog.isVisible()) dialog.hide();
+    return true;
+}
 
 // `act` runs on the dialog from the event loop of its modal showing, which `open` starts;
 // returns what `open` returns. A dialog that `act` left open is closed, as a failure, and
 // so is any dialog left visible when none became modal, so that a broken test never hangs.
+// An `open` that returns without showing a dialog fails here, and its driver goes with it
+// rather than act on a later test's dialog.
 template <typename Open>
 auto DriveModal(const std::function<void(QDialog&)>& act, Open&& open) {
-    QTimer::singleShot(0, [act] {
+    bool ran = false;
+    QTimer driver;
+    driver.setSingleShot(true);
+    QObject::connect(&driver, &QTimer::timeout, [&act, &ran] {
+        ran = true;
         QDialog* dialog = nullptr;
         for (int i = 0; i < 200 && !dialog; ++i) {
             dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -27,14 +54,15 @@ auto DriveModal(const std::function<void(QDialog&)>& act, Open&& open) {
         if (!dialog) {
             ADD_FAILURE() << "no modal dialog was shown";
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+                if (auto* d = qobject_cast<QDialog*>(w)) CloseLeftOpen(*d, "a modal dialog to drive");
             return;
         }
         act(*dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog->reject();
-        }
+        CloseLeftOpen(*dialog, "the driver's action closes it");
+    });
+    driver.start(0);
+    const auto shown = qScopeGuard([&ran] {
+        if (!ran) ADD_FAILURE() << "no dialog was shown: it returned before its driver ran";
     });
     return std::forward<Open>(open)();
 }
