@@ -12,11 +12,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandGuard.h"
 #include "Errors.h"
 #include "FakePrompts.h"
+#include "ModalDriver.h"
 #include "TLevel.h"
 #include "TfrInne.h"
 #include "TfrItem.h"
@@ -68,35 +70,50 @@ void Click(QWidget* dialog, const char* button) {
     QTest::mouseClick(dialog->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
 
-// Runs `act` on the item editor once it is shown modally; `act` closes it. Counts the
+// Runs the action armed by Next on the item editor each time it is shown modally; the
+// action closes it. An editor the action leaves open, or one shown with nothing armed, is
+// closed as a failure, so that a broken editor or command fails the test instead of
+// hanging it; an action still armed at the end is a showing that never came. Counts the
 // showings, so that a command that must not open the editor can be checked.
 class EditorDriver : public QObject {
 public:
-    explicit EditorDriver(TfrItem& editor) : editor_(editor) {
-        timer_.setSingleShot(true);
-        timer_.setInterval(0);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (QApplication::activeModalWidget() != &editor_) return;
-            ++shown;
-            act_();
-        });
+    explicit EditorDriver(TfrItem& editor) : editor_(editor) { editor_.installEventFilter(this); }
+    ~EditorDriver() override {
+        if (act_) ADD_FAILURE() << "the item editor was awaited and never shown";
     }
-    // Arms the driver for the next showing; a command that does not show the editor leaves
-    // it armed, so call Disarm after such a command.
-    void Next(std::function<void()> act) {
-        act_ = std::move(act);
-        timer_.start();
-    }
+    // Arms the driver for the next showing; after a command that does not show the editor,
+    // call Disarm.
+    void Next(std::function<void()> act) { act_ = std::move(act); }
     void Cancel() {
         Next([this] { Click(&editor_, "SpeedButton2"); });
     }
-    void Disarm() { timer_.stop(); }
+    void Disarm() { act_ = nullptr; }
 
     int shown = 0;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &editor_ && event->type() == QEvent::Show) {
+            ++shown;
+            // Shown, the editor starts its modal loop; the action runs from there.
+            QTimer::singleShot(0, this, [this, act = std::exchange(act_, nullptr)] { Drive(act); });
+        }
+        return false;
+    }
+
 private:
+    void Drive(const std::function<void()>& act) {
+        if (!editor_.isVisible()) return;
+        if (!act) {
+            CloseLeftOpen(editor_, "no showing of the item editor here");
+            return;
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), &editor_) << "the item editor is not modal";
+        act();
+        CloseLeftOpen(editor_, "the item editor closes by the driver's action");
+    }
+
     TfrItem& editor_;
-    QTimer timer_;
     std::function<void()> act_;
 };
 
@@ -253,15 +270,19 @@ protected:
                                     "d" + std::to_string(i)));
     }
 
-    // Opens the dialog on the level, runs `body` while it is open, then presses OK.
+    // Opens the dialog on the level, runs `body` while it is open, then presses OK, which
+    // must close it.
     void WhileOpen(const std::function<void()>& body) {
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            body();
-            Click(&dialog, "SpeedButton1");
-        });
-        dialog.EditItems(level);
+        DriveModal(
+            [&](QDialog& shown) {
+                ASSERT_EQ(&shown, &dialog);
+                dialog.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                body();
+                Click(&dialog, "SpeedButton1");
+                CloseLeftOpen(dialog, "the items dialog closes on its OK button");
+            },
+            [&] { dialog.EditItems(level); });
     }
 
     QListWidget* List(const char* name) {
