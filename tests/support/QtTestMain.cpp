@@ -6,6 +6,7 @@
 #include <clocale>
 
 #include "Application.h"
+#include "HangWatchdog.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
@@ -19,5 +20,12 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
+    // Well inside CTest's limit for a test, so that a hang is told by name and with the
+    // window it waits on. DARO_TEST_HANG_SECONDS sets another limit.
+    const int hangSeconds = qEnvironmentVariableIsSet("DARO_TEST_HANG_SECONDS")
+                                ? qEnvironmentVariableIntValue("DARO_TEST_HANG_SECONDS")
+                                : 120;
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new THangWatchdog(std::chrono::seconds(hangSeconds)));
     return RUN_ALL_TESTS();
 }
