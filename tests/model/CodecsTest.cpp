@@ -109,7 +109,7 @@ struct FloatTextCase {
 
 class FloatToStrWrites : public ::testing::TestWithParam<FloatTextCase> {};
 
-TEST_P(FloatToStrWrites, TheSpecForm) {
+TEST_P(FloatToStrWrites, TheScriptsForm) {
     const auto& c = GetParam();
     EXPECT_EQ(FloatToStr(c.value), c.text) << "value " << c.value;
 }
