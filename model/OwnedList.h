@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -16,6 +17,14 @@ public:
         // one would cost an allocation for each of the first entries.
         if (items_.capacity() == 0) items_.reserve(4);
         items_.push_back(std::move(item));
+    }
+
+    // Puts the entry at the position, the entries from there on one place further; a
+    // position past the end appends.
+    void Insert(std::size_t index, std::unique_ptr<T> item) {
+        if (!item) return;
+        index = std::min(index, items_.size());
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
     }
 
     std::unique_ptr<T> Delete(std::size_t index) {

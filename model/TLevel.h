@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "OwnedList.h"
@@ -32,3 +33,8 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 };
+
+// A copy of the items of one list.
+void CopyItems(const OwnedList<TItem>& from, OwnedList<TItem>& to);
+// A level with the same values and copies of its items.
+std::unique_ptr<TLevel> CopyLevel(const TLevel& level);

@@ -67,6 +67,40 @@ auto DriveModal(const std::function<void(QDialog&)>& act, Open&& open) {
     return std::forward<Open>(open)();
 }
 
+// Drives the next modal window of kind T to come up, from whatever event loop runs then: for
+// a box a command shows after the dialog before it has closed. It looks every few
+// milliseconds and never waits inside an event loop, so it cannot hold up the one that has
+// to end first. A window that `act` leaves open is closed as a failure; none shown by the
+// time this goes out of scope is a failure too.
+template <typename T>
+class TNextModal {
+public:
+    explicit TNextModal(std::function<void(T&)> act) : act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    ~TNextModal() {
+        if (!ran_) ADD_FAILURE() << "no " << T::staticMetaObject.className() << " was shown";
+    }
+    TNextModal(const TNextModal&) = delete;
+    TNextModal& operator=(const TNextModal&) = delete;
+
+private:
+    void Look() {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window) return;
+        timer_.stop();
+        ran_ = true;
+        act_(*window);
+        CloseLeftOpen(*window, "the driver's action closes it");
+    }
+
+    std::function<void(T&)> act_;
+    QTimer timer_;
+    bool ran_ = false;
+};
+
 // The child widget of that name and kind; fails the test when there is none.
 template <typename T>
 T* Child(QWidget& parent, const char* name) {

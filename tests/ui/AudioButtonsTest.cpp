@@ -128,7 +128,7 @@ protected:
         // The level button lives in the level group, usable only while a level is shown.
         ShowPage(QStringLiteral("Plansze"));
         Click("SpeedButton2");
-        ASSERT_NE(w->CurrentLevel, nullptr);
+        ASSERT_NE(w->Levels->CurrentLevel, nullptr);
         ASSERT_TRUE(prompts.shown.empty());
     }
 
@@ -201,7 +201,7 @@ TEST_F(AudioButtonsFake, TrackNumberNamesTheFileByItsLowSixteenBits) {
             EXPECT_TRUE(prompts.shown.empty());
         }
     // What is played is the typed number, not one applied to the level.
-    EXPECT_EQ(w->CurrentLevel->Track, 0);
+    EXPECT_EQ(w->Levels->CurrentLevel->Track, 0);
 }
 
 TEST_F(AudioButtonsFake, BadNumberStopsThePlayingTrackAndShowsTheButtonsMessage) {

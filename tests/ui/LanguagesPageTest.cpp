@@ -87,7 +87,7 @@ TEST_F(LanguagesPage, ChoosingALanguageShowsItsFileAndZapiszWritesTheSameBytesBa
     ExpectLanguageControls(false);
 
     Choose(1);
-    EXPECT_EQ(w->CurrentLanguage, Language(1));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(1));
     EXPECT_EQ(LangMemo()->toPlainText(), kPolskiShown);
     ExpectLanguageControls(true);
 
@@ -96,7 +96,7 @@ TEST_F(LanguagesPage, ChoosingALanguageShowsItsFileAndZapiszWritesTheSameBytesBa
     EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "polski.txt"}));
 
     Choose(0);
-    EXPECT_EQ(w->CurrentLanguage, Language(0));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(0));
     EXPECT_EQ(LangMemo()->toPlainText(), kEnglishShown);
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -137,7 +137,7 @@ TEST_F(LanguagesPage, AMissingFileAnsweredYesIsCreatedEmptyInTheScriptFolder) {
 
     EXPECT_EQ(prompts.Texts(Kind::Question), std::vector<QString>{QString::fromUtf8(kQuestion)});
     EXPECT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(w->CurrentLanguage, Language(1));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(1));
     EXPECT_EQ(LangMemo()->toPlainText(), "");
     ASSERT_TRUE(fs::exists(scriptDir / "polski.txt"));
     EXPECT_EQ(LangBytes("polski.txt"), "");
@@ -153,7 +153,7 @@ TEST_F(LanguagesPage, AMissingFileAnsweredNoKeepsTheMemoAndZapiszWritesItThere) 
     Choose(1);
 
     EXPECT_EQ(prompts.Texts(Kind::Question), std::vector<QString>{QString::fromUtf8(kQuestion)});
-    EXPECT_EQ(w->CurrentLanguage, Language(1));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(1));
     EXPECT_EQ(LangMemo()->toPlainText(), kEnglishShown);
     EXPECT_FALSE(fs::exists(scriptDir / "polski.txt"));
     ExpectLanguageControls(true);
@@ -176,7 +176,7 @@ TEST_F(LanguagesPage, AFileThatCannotBeCreatedIsReportedWithTheMemoEmptied) {
     EXPECT_TRUE(reports[0].contains(QString::fromStdString((dir.Path() / "brak" / "polski.txt").string())))
         << reports[0].toStdString();
     EXPECT_EQ(LangMemo()->toPlainText(), "");
-    EXPECT_EQ(w->CurrentLanguage, Language(1));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(1));
     EXPECT_FALSE(fs::exists(dir.Path() / "brak"));
     ExpectLanguageControls(true);
 }
@@ -240,8 +240,8 @@ TEST_F(LanguagesPage, UsunTakesTheCurrentLanguageOutButLeavesItCurrentAndSavable
     EXPECT_EQ(Combo()->currentIndex(), -1);
     ASSERT_EQ(w->Script->Languages.Items.Count(), 1u);
     EXPECT_EQ(Language(0)->FileName, "english.txt");
-    ASSERT_NE(w->CurrentLanguage, nullptr);
-    EXPECT_EQ(w->CurrentLanguage->FileName, "polski.txt");
+    ASSERT_NE(w->Languages->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage->FileName, "polski.txt");
     EXPECT_EQ(LangMemo()->toPlainText(), kPolskiShown);
     ExpectLanguageControls(true);
     EXPECT_EQ(LangBytes("polski.txt"), kPolski) << "the file on disk is left alone";
@@ -257,7 +257,7 @@ TEST_F(LanguagesPage, UsunTakesTheCurrentLanguageOutButLeavesItCurrentAndSavable
     ExpectLanguageControls(true);
 
     Choose(0);
-    EXPECT_EQ(w->CurrentLanguage, Language(0));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(0));
     EXPECT_EQ(LangMemo()->toPlainText(), kEnglishShown);
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -268,7 +268,7 @@ TEST_F(LanguagesPage, UsunOfTheOnlyLanguageLeavesNoneCurrentAndTheControlsDisabl
     Choose(0);
     Click("spDellang");
     Choose(0);  // polski.txt, now the only one
-    ASSERT_EQ(w->CurrentLanguage, Language(0));
+    ASSERT_EQ(w->Languages->CurrentLanguage, Language(0));
     Click("spDellang");
 
     EXPECT_EQ(Combo()->count(), 0);
@@ -276,7 +276,7 @@ TEST_F(LanguagesPage, UsunOfTheOnlyLanguageLeavesNoneCurrentAndTheControlsDisabl
     // The enabling rules may catch up on their next tick; the user must not be left
     // typing into a memo that no language owns.
     static_cast<void>(QTest::qWaitFor([&] { return !LangMemo()->isEnabled(); }, 1000));
-    EXPECT_EQ(w->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage, nullptr);
     ExpectLanguageControls(false);
     EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "polski.txt"}));
     EXPECT_TRUE(prompts.shown.empty());
@@ -290,7 +290,7 @@ TEST_F(LanguagesPage, DodajAcceptedAppendsTheLanguageAndMakesItCurrentWithoutLoa
     EXPECT_EQ(ComboTexts(Combo()),
               (QStringList{"0,english.txt", "1,polski.txt", "7,nowy.txt"}));
     EXPECT_EQ(Combo()->currentIndex(), -1);
-    EXPECT_EQ(w->CurrentLanguage, Language(2));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(2));
     EXPECT_EQ(Language(2)->Number, 7);
     EXPECT_EQ(Language(2)->FileName, "nowy.txt");
     ExpectLanguageControls(true);
@@ -304,7 +304,7 @@ TEST_F(LanguagesPage, DodajAcceptedAppendsTheLanguageAndMakesItCurrentWithoutLoa
     EXPECT_EQ(ComboTexts(Combo()),
               (QStringList{"0,english.txt", "1,polski.txt", "7,nowy.txt", "12,drugi.txt"}));
     EXPECT_EQ(Combo()->currentIndex(), -1);
-    EXPECT_EQ(w->CurrentLanguage, Language(3));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(3));
     EXPECT_EQ(LangMemo()->toPlainText(), QStringLiteral("niezapisane"));
     ExpectLanguageControls(true);
     EXPECT_EQ(Entries(scriptDir), std::set<std::string>{"english.txt"}) << "nothing is loaded or created";
@@ -320,13 +320,13 @@ TEST_F(LanguagesPage, DodajCancelledChangesNothing) {
     for (const bool chosen : {false, true}) {
         SCOPED_TRACE(chosen ? "a language current" : "none current");
         if (chosen) Choose(1);
-        TLanguage* const current = w->CurrentLanguage;
+        TLanguage* const current = w->Languages->CurrentLanguage;
         const int index = Combo()->currentIndex();
         Add("9", "x.txt", false);
         EXPECT_EQ(ComboTexts(Combo()), (QStringList{"0,english.txt", "1,polski.txt"}));
         EXPECT_EQ(Combo()->currentIndex(), index);
         EXPECT_EQ(w->Script->Languages.Items.Count(), 2u);
-        EXPECT_EQ(w->CurrentLanguage, current);
+        EXPECT_EQ(w->Languages->CurrentLanguage, current);
         EXPECT_EQ(LangMemo()->toPlainText(), chosen ? kPolskiShown : QString());
         ExpectLanguageControls(chosen);
     }

@@ -66,7 +66,7 @@ TEST_F(LevelsPage, EachEntryShowsItsOwnLevel) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         ChooseLevel(i);
-        EXPECT_EQ(w->CurrentLevel, &Level(static_cast<std::size_t>(i)));
+        EXPECT_EQ(w->Levels->CurrentLevel, &Level(static_cast<std::size_t>(i)));
         std::vector<bool> flags(5, false);
         flags[static_cast<std::size_t>(i)] = true;
         ExpectShown(kNames[i], files[i], QString::number(i + 1), i == 0 ? QStringLiteral("Pierwsza") : QString(),
@@ -102,12 +102,12 @@ TEST_F(LevelsPage, RevertBringsBackTheModelValues) {
     ExpectShown("Alfa", "data\\alfa", "1", "Pierwsza", {true, false, false, false, false});
     EXPECT_EQ(Level(0).Name, "Alfa");
     EXPECT_EQ(Flags(Level(0)), (std::vector<bool>{true, false, false, false, false}));
-    EXPECT_EQ(w->CurrentLevel, &Level(0));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(0));
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-// Apply stores the level, refills the list with nothing chosen while the group keeps
-// showing the level, and reloads the global controls, losing what was not gathered.
+// Apply stores the level and refills the list with nothing chosen while the group keeps
+// showing the level; what other pages hold, gathered or not, stays as typed.
 TEST_F(LevelsPage, ApplyStoresTheLevelAndRefillsTheList) {
     ShowPage(QStringLiteral("Wersja"));
     Type(Edit("edNote"), QStringLiteral("nie zebrana"));
@@ -132,9 +132,9 @@ TEST_F(LevelsPage, ApplyStoresTheLevelAndRefillsTheList) {
 
     EXPECT_EQ(ComboTexts(Levels()), (QStringList{"Alfa", "Beta", "Gamma Nowa", "Delta", "Epsilon"}));
     EXPECT_EQ(Levels()->currentIndex(), -1);
-    EXPECT_EQ(w->CurrentLevel, &l);
+    EXPECT_EQ(w->Levels->CurrentLevel, &l);
     ExpectShown("Gamma Nowa", "data\\g2", "77", QStringLiteral("Łąka"), {true, false, false, false, false});
-    EXPECT_EQ(Edit("edNote")->text(), QString());
+    EXPECT_EQ(Edit("edNote")->text(), QStringLiteral("nie zebrana")) << "other pages keep what was typed";
     ExpectEnabling(true, true);
 }
 
@@ -189,7 +189,7 @@ TEST_F(LevelsPage, AddOnAnEmptyScriptMakesADefaultLevelCurrent) {
     Click("SpeedButton2");
 
     ASSERT_EQ(w->Script->Levels.Items.Count(), 1u);
-    EXPECT_EQ(w->CurrentLevel, &Level(0));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(0));
     EXPECT_EQ(ComboTexts(Levels()), QStringList{"Level"});
     EXPECT_EQ(Levels()->currentIndex(), -1);
     ExpectShown("Level", "data\\level", "0", "", std::vector<bool>(5, false));
@@ -203,16 +203,16 @@ TEST_F(LevelsPage, AddTwiceGivesTwoLevelsEachChosenByItsOwnEntry) {
     Click("SpeedButton2");
     ASSERT_EQ(w->Script->Levels.Items.Count(), 2u);
     EXPECT_EQ(ComboTexts(Levels()), (QStringList{"Level", "Level"}));
-    EXPECT_EQ(w->CurrentLevel, &Level(1));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(1));
 
     Type(Edit("edLegend"), QStringLiteral("druga"));
     Click("SpeedButton9");
 
     ChooseLevel(0);
-    EXPECT_EQ(w->CurrentLevel, &Level(0));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(0));
     EXPECT_EQ(Edit("edLegend")->text(), QString());
     ChooseLevel(1);
-    EXPECT_EQ(w->CurrentLevel, &Level(1));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(1));
     EXPECT_EQ(Edit("edLegend")->text(), QStringLiteral("druga"));
 }
 
@@ -244,9 +244,9 @@ TEST_P(LevelsPageDelete, RemovesTheCurrentLevelOnYes) {
     EXPECT_EQ(names, c.left);
     EXPECT_EQ(ComboTexts(Levels()), c.left);
     if (c.current < 0) {
-        EXPECT_EQ(w->CurrentLevel, nullptr);
+        EXPECT_EQ(w->Levels->CurrentLevel, nullptr);
     } else {
-        EXPECT_EQ(w->CurrentLevel, &Level(static_cast<std::size_t>(c.current)));
+        EXPECT_EQ(w->Levels->CurrentLevel, &Level(static_cast<std::size_t>(c.current)));
         EXPECT_EQ(Edit("edLevelName")->text(), c.left[c.current]);
     }
     ExpectEnabling(c.current >= 0, true);
@@ -270,7 +270,7 @@ TEST_F(LevelsPage, DeletingTheOnlyLevelLeavesNothingCurrent) {
 
     EXPECT_TRUE(w->Script->Levels.Items.Empty());
     EXPECT_EQ(Levels()->count(), 0);
-    EXPECT_EQ(w->CurrentLevel, nullptr);
+    EXPECT_EQ(w->Levels->CurrentLevel, nullptr);
     EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Jedyna"));  // the controls keep their values
     ExpectEnabling(false, false);
 }

@@ -54,7 +54,7 @@ protected:
         ReadText(CrLf(kScriptLines));
         ASSERT_TRUE(prompts.shown.empty());
         ChooseLevel(1);
-        ASSERT_EQ(w->CurrentLevel, &w->Script->Levels.Items[1]);
+        ASSERT_EQ(w->Levels->CurrentLevel, &w->Script->Levels.Items[1]);
     }
 };
 
@@ -66,8 +66,8 @@ TEST_F(MainWindow, StartsOnTheLevelsPageWithNothingCurrent) {
     EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
     auto* pages = Find<QTabWidget>("PageControl1");
     EXPECT_EQ(pages->tabText(pages->currentIndex()), QStringLiteral("Plansze"));
-    EXPECT_EQ(w->CurrentLevel, nullptr);
-    EXPECT_EQ(w->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Levels->CurrentLevel, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage, nullptr);
     ExpectEnabling(false, false);
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -113,8 +113,8 @@ TEST_F(MainWindow, ReadShowsTheFileAndFillsTheControlsWithNothingChosen) {
     EXPECT_FALSE(Box("CheckBox3")->isChecked());  // PlayAnyLevel on shows unticked
     EXPECT_EQ(Find<QListWidget>("lsPc")->item(0)->text(), QStringLiteral("Level = .RE4"));
 
-    EXPECT_EQ(w->CurrentLevel, nullptr);
-    EXPECT_EQ(w->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Levels->CurrentLevel, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage, nullptr);
     ExpectEnabling(false, true);
 }
 
@@ -137,7 +137,7 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
     ShowPage(QStringLiteral("Wersja"));
     Type(Edit("edNote"), QStringLiteral("nie zebrana"));
     const TScript* script = w->Script.get();
-    const TLevel* current = w->CurrentLevel;
+    const TLevel* current = w->Levels->CurrentLevel;
     const QString memo = Memo()->toPlainText();
     // The unsaved note is dropped when asked; the Read is then refused.
     prompts.choices.push_back(TAnswer::No);
@@ -173,7 +173,7 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
     EXPECT_EQ(w->Script->Levels.Items[0].Name, "\x8Cwi\xB9tynia");
     EXPECT_EQ(w->Script->Languages.Items.Count(), 1u);
     EXPECT_EQ(w->Script->TitleCamera, (TCamera{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(w->CurrentLevel, current);
+    EXPECT_EQ(w->Levels->CurrentLevel, current);
     EXPECT_EQ(Memo()->toPlainText(), memo);
     EXPECT_EQ(ComboTexts(Levels()), (QStringList{QStringLiteral("Świątynia"), QStringLiteral("Beta")}));
     EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Beta"));
@@ -206,7 +206,7 @@ TEST_F(MainWindow, NewAnsweredNoChangesNothing) {
 
     ASSERT_EQ(prompts.Texts(Kind::Question), std::vector<QString>{QStringLiteral("Jesteś pewien ?")});
     EXPECT_EQ(w->Script->Levels.Items.Count(), 2u);
-    EXPECT_EQ(w->CurrentLevel, &w->Script->Levels.Items[1]);
+    EXPECT_EQ(w->Levels->CurrentLevel, &w->Script->Levels.Items[1]);
     EXPECT_EQ(Levels()->count(), 2);
     EXPECT_EQ(Memo()->toPlainText(), memo);
     ExpectEnabling(true, true);
@@ -224,8 +224,8 @@ TEST_F(MainWindow, NewAnsweredYesEmptiesTheListsAndKeepsTheSource) {
     EXPECT_TRUE(w->Script->Languages.Items.Empty());
     EXPECT_EQ(Levels()->count(), 0);
     EXPECT_EQ(Find<QComboBox>("cbLang")->count(), 0);
-    EXPECT_EQ(w->CurrentLevel, nullptr);
-    EXPECT_EQ(w->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Levels->CurrentLevel, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage, nullptr);
     EXPECT_EQ(Memo()->toPlainText(), memo);
     ExpectEnabling(false, false);
 }
@@ -472,9 +472,10 @@ TEST_F(MainWindow, SaveReplacesAnExistingFileWhole) {
     const std::string old = dir.Write("stary.txt", std::string(20000, '~'));
     const auto before = FolderNames(dir.Path());
 
+    prompts.answers.push_back(true);
     SaveAs(QString::fromStdString(old));
 
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.Texts(Kind::Question).size(), 1u) << "asked before replacing it";
     const std::string bytes = TempDir::Read(old);
     EXPECT_EQ(bytes.find('~'), std::string::npos);
     EXPECT_EQ(bytes.rfind(";**************************************\r\n", 0), 0u);
@@ -506,6 +507,7 @@ TEST_F(MainWindow, SaveThatCannotWriteReportsItAndKeepsTheOldFile) {
     fs::permissions(old, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = FolderNames(dir.Path());
 
+    prompts.answers.push_back(true);
     SaveAs(QString::fromStdString(old));
 
     ASSERT_EQ(prompts.Texts(Kind::ErrorReport).size(), 1u);
@@ -521,14 +523,14 @@ TEST_F(MainWindow, SaveThatCannotWriteReportsItAndKeepsTheOldFile) {
 // leaves no language current.
 TEST_F(MainWindow, LanguageControlsFollowTheCurrentLanguage) {
     ReadText(CrLf(kScriptLines));
-    w->CurrentLanguage = &w->Script->Languages.Items[0];
+    w->Languages->CurrentLanguage = &w->Script->Languages.Items[0];
 
     Click("SpeedButton6");
     ExpectEnabling(false, true, true);
 
     prompts.answers.push_back(true);
     Key(Qt::Key_F4);
-    EXPECT_EQ(w->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage, nullptr);
     ExpectEnabling(false, false, false);
 }
 

@@ -33,7 +33,11 @@
 #include "FileSystem.h"
 #include "ModalDriver.h"
 #include "TForms.h"
+#include "TGlobalsPage.h"
+#include "TLanguagesPage.h"
+#include "TLevelsPage.h"
 #include "TOkno.h"
+#include "TSession.h"
 #include "TOpcje.h"
 #include "TempDir.h"
 

@@ -101,7 +101,7 @@ TEST_F(OpenFromDesktop, AScriptNamedAtStartIsReadAsReadReadsIt) {
     ASSERT_EQ(w->Script->Levels.Items.Count(), 1u);
     EXPECT_EQ(ComboTexts(Levels()), QStringList{"Alfa"});
     EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("[Title]\n[Options]\n[Language]\n[Level]\nName=Alfa\nLevel=data\\alfa,1"));
-    EXPECT_FALSE(w->Changes.IsChanged());
+    EXPECT_FALSE(w->Session->IsChanged());
 }
 
 TEST_F(OpenFromDesktop, AMissingFileOrANonScriptGivesTheUsualBoxAndTheEmptyEditor) {
@@ -131,7 +131,7 @@ TEST_F(OpenFromDesktop, AFileDroppedOnTheWindowOrOnAMemoIsRead) {
     prompts.choices.push_back(TAnswer::No);
     Drop(Edit("edLevelName"), QString::fromStdString(dir.File("upuszczony.txt")));
     EXPECT_EQ(w->Script->Levels.Items.Count(), 1u);
-    EXPECT_FALSE(w->Changes.IsChanged());
+    EXPECT_FALSE(w->Session->IsChanged());
 }
 
 TEST_F(OpenFromDesktop, TwoFilesOrAWebAddressAreNotTaken) {

@@ -1,10 +1,11 @@
 // The program's own message boxes and save dialog, where a fake would hide what the user
-// sees: exact captions, icons and buttons, and the save dialog's question about replacing
-// the file that will really be written.
+// sees: exact captions, icons and buttons, and the question about replacing the file that
+// will really be written.
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <optional>
 
 #include "OknoFixture.h"
 
@@ -110,10 +111,11 @@ public:
         Start();
     }
 
-    // F2; types `name` into the save dialog and presses Enter; `onQuestion` answers the
-    // question about replacing a file, which must come and name `expected`.
+    // F2; types `name` into the save dialog and presses Enter; the question about replacing
+    // a file, which must come and name `expected`, gets `answer`.
     void SaveTyping(const QString& folder, const QString& name, const QString& expected,
                     QMessageBox::StandardButton answer) {
+        std::optional<TNextModal<QMessageBox>> question;
         OnModal(
             [&](QDialog& d) {
                 auto* dialog = qobject_cast<QFileDialog*>(&d);
@@ -122,17 +124,13 @@ public:
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_NE(edit, nullptr);
                 QTest::keyClicks(edit, name);
-                bool asked = false;
-                OnBox(
-                    [&](QMessageBox& box) {
-                        asked = true;
-                        EXPECT_TRUE(box.text().contains(expected)) << box.text().toStdString();
-                        Press(box, answer);
-                    },
-                    [&] { QTest::keyClick(edit, Qt::Key_Return); });
-                EXPECT_TRUE(asked);
-                // Refused, the dialog stays for another name; the user gives up.
-                if (d.isVisible()) d.reject();
+                // The editor asks once the dialog has closed; the dialog asks nothing itself.
+                question.emplace([&](QMessageBox& box) {
+                    EXPECT_EQ(box.windowTitle(), QStringLiteral("Pytanie"));
+                    EXPECT_TRUE(box.text().contains(expected)) << box.text().toStdString();
+                    Press(box, answer);
+                });
+                QTest::keyClick(edit, Qt::Key_Return);
             },
             [&] { Key(Qt::Key_F2); });
     }

@@ -63,10 +63,20 @@ public:
                                                    "Level=data\\gamma,3"}));
         ReadFile(scriptFile);
         ASSERT_TRUE(prompts.shown.empty());
-        ASSERT_FALSE(w->Changes.IsChanged());
+        ASSERT_FALSE(w->Session->IsChanged());
     }
 
     TLevel& Level(std::size_t i) const { return w->Script->Levels.Items[i]; }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+    // The history commands from the "Edycja" menu.
+    void Undo() {
+        ASSERT_TRUE(Action("Cofnij1")->isEnabled());
+        Action("Cofnij1")->trigger();
+    }
+    void Redo() {
+        ASSERT_TRUE(Action("Ponow1")->isEnabled());
+        Action("Ponow1")->trigger();
+    }
     TLanguage* Language(std::size_t i) const { return &w->Script->Languages.Items[i]; }
     QComboBox* Langs() const { return Find<QComboBox>("cbLang"); }
     QPlainTextEdit* LangMemo() const { return Find<QPlainTextEdit>("mnLang"); }
@@ -137,7 +147,7 @@ public:
     // Whether the command did its work (the window closed, the level or language chosen...).
     bool LevelCommandDone(Cmd cmd) const {
         switch (cmd) {
-            case Cmd::ChooseOther: return w->CurrentLevel == &Level(2);
+            case Cmd::ChooseOther: return w->Levels->CurrentLevel == &Level(2);
             case Cmd::ChooseSame: return Edit("edLevelName")->text() == ToQ(Level(1).Name);
             case Cmd::Add: return w->Script->Levels.Items.Count() == 4;
             case Cmd::Delete: return w->Script->Levels.Items.Count() == 2;
@@ -148,7 +158,7 @@ public:
     }
     bool LanguageCommandDone(Cmd cmd) const {
         switch (cmd) {
-            case Cmd::ChooseOther: return w->CurrentLanguage == Language(0);
+            case Cmd::ChooseOther: return w->Languages->CurrentLanguage == Language(0);
             case Cmd::ChooseSame: return LangMemo()->toPlainText() == MemoText(SplitLines(LangBytes("polski.txt")));
             case Cmd::Add: return w->Script->Languages.Items.Count() == 3;
             case Cmd::Delete: return w->Script->Languages.Items.Count() == 1;
@@ -159,7 +169,7 @@ public:
     }
     // The file read again: nothing current, nothing changed, the file's empty note shown.
     bool ReadDone() const {
-        return w->CurrentLevel == nullptr && w->CurrentLanguage == nullptr && !w->Changes.IsChanged() &&
+        return w->Levels->CurrentLevel == nullptr && w->Languages->CurrentLanguage == nullptr && !w->Session->IsChanged() &&
                Edit("edNote")->text().isEmpty() && w->Script->Levels.Items.Count() == 3;
     }
 };
@@ -193,7 +203,7 @@ TEST_P(LevelEdits, AreAppliedDroppedOrKeptAsAnswered) {
     EXPECT_EQ(LevelCommandDone(cmd), goesOn);
     if (!goesOn) {
         EXPECT_EQ(Level(1).Name, "Beta");
-        EXPECT_EQ(w->CurrentLevel, &Level(1));
+        EXPECT_EQ(w->Levels->CurrentLevel, &Level(1));
         EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Zmieniona")) << "the edits stay";
         EXPECT_EQ(Levels()->currentIndex(), 1) << "the combo box shows the level edited";
         EXPECT_TRUE(w->LevelEdited());
@@ -223,7 +233,7 @@ TEST_P(LanguageEdits, AreSavedDroppedOrKeptAsAnswered) {
     EXPECT_EQ(LanguageCommandDone(cmd), goesOn);
     EXPECT_EQ(LangBytes("polski.txt"), answer == TAnswer::Yes ? "Witaj\r\nCze\x9C\xE6\r\n" : "Witaj\r\n");
     if (!goesOn) {
-        EXPECT_EQ(w->CurrentLanguage, Language(1));
+        EXPECT_EQ(w->Languages->CurrentLanguage, Language(1));
         EXPECT_EQ(LangMemo()->toPlainText(), QStringLiteral("Witaj\nCześć")) << "the edits stay";
         EXPECT_EQ(Langs()->currentIndex(), 1) << "the combo box shows the language edited";
     }
@@ -244,7 +254,7 @@ class ScriptChanges : public UnsavedWork, public ::testing::WithParamInterface<S
 TEST_P(ScriptChanges, AreSavedDroppedOrKeptAsAnswered) {
     const auto [cmd, answer] = GetParam();
     EditNote();
-    ASSERT_TRUE(w->Changes.IsChanged());
+    ASSERT_TRUE(w->Session->IsChanged());
     const std::string saved = dir.File("zapisany.txt");
     switch (answer) {
         case ScriptAnswer::Saved:
@@ -274,7 +284,7 @@ TEST_P(ScriptChanges, AreSavedDroppedOrKeptAsAnswered) {
         EXPECT_NE(TempDir::Read(saved).find(";  niezapisana\r\n"), std::string::npos);
     }
     if (!goesOn) {
-        EXPECT_TRUE(w->Changes.IsChanged());
+        EXPECT_TRUE(w->Session->IsChanged());
         EXPECT_EQ(Edit("edNote")->text(), QStringLiteral("niezapisana"));
     }
 }
@@ -313,7 +323,7 @@ TEST_F(UnsavedWork, AFailedApplyStopsTheCommand) {
     prompts.choices.push_back(TAnswer::Yes);
     ChooseLevel(2);
     EXPECT_EQ(prompts.Texts(Kind::ErrorReport), std::vector<QString>{QStringLiteral("'ab' is not a valid integer value.")});
-    EXPECT_EQ(w->CurrentLevel, &Level(1));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(1));
     EXPECT_EQ(Levels()->currentIndex(), 1);
 }
 
@@ -332,8 +342,8 @@ TEST_F(UnsavedWork, TheWheelOverAComboBoxAsksBeforeChoosing) {
         EXPECT_EQ(prompts.Texts(Kind::YesNoCancel).size(), cb == Levels() ? 1u : 2u);
         EXPECT_EQ(cb->currentIndex(), 1) << "called off, the choice is undone";
     }
-    EXPECT_EQ(w->CurrentLevel, &Level(1));
-    EXPECT_EQ(w->CurrentLanguage, Language(1));
+    EXPECT_EQ(w->Levels->CurrentLevel, &Level(1));
+    EXPECT_EQ(w->Languages->CurrentLanguage, Language(1));
 }
 
 // With nothing unsaved every command runs as it always did: no question of these.
@@ -366,11 +376,26 @@ struct ChangeCase {
 
 class WhatChanges : public UnsavedWork, public ::testing::WithParamInterface<ChangeCase> {
 public:
-    // Opens a level dialog from its button and closes it with the button named.
-    void InDialog(const char* opener, const char* closer) {
+    // Opens a level dialog from its button, types into one of its fields when given one,
+    // and closes it with the button named.
+    void InDialog(const char* opener, const char* closer, const char* field = nullptr,
+                  const QString& text = {}) {
         ChooseLevel(0);
-        OnModal([&](QDialog& d) { QTest::mouseClick(d.findChild<QToolButton*>(closer), Qt::LeftButton); },
-                [&] { Click(opener); });
+        OnModal(
+            [&](QDialog& d) {
+                if (field) {
+                    auto* edit = d.findChild<QWidget*>(QString::fromLatin1(field));
+                    ASSERT_NE(edit, nullptr) << field;
+                    QLineEdit* line = qobject_cast<QLineEdit*>(edit) ? qobject_cast<QLineEdit*>(edit)
+                                                                      : edit->findChild<QLineEdit*>();
+                    ASSERT_NE(line, nullptr) << field;
+                    line->selectAll();
+                    QTest::keyClick(line, Qt::Key_Delete);
+                    QTest::keyClicks(line, text);
+                }
+                QTest::mouseClick(d.findChild<QToolButton*>(closer), Qt::LeftButton);
+            },
+            [&] { Click(opener); });
     }
     // Removes the level's one item in the items dialog.
     void RemoveItem() {
@@ -392,27 +417,74 @@ public:
 TEST_P(WhatChanges, MarkTheScriptChangedAndTheCaption) {
     const auto& c = GetParam();
     c.act(*this);
-    EXPECT_EQ(w->Changes.IsChanged(), c.changed);
+    EXPECT_EQ(w->Session->IsChanged(), c.changed);
     EXPECT_EQ(ShownTitle(), c.changed ? QStringLiteral("Edytor skryptów do DARO*") : QStringLiteral("Edytor skryptów do DARO"));
     if (!c.changed) return;
     SaveAs(QString::fromStdString(dir.File("zapisany.txt")));
     EXPECT_TRUE(prompts.Texts(Kind::Error).empty()) << "every edit here is one the save takes";
-    EXPECT_FALSE(w->Changes.IsChanged());
+    EXPECT_FALSE(w->Session->IsChanged());
     EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
+}
+
+// Every change is one step: undone, the script compiles to the text before it, byte for
+// byte, and is saved again; done again, to the text after it.
+TEST_P(WhatChanges, IsOneStepThatUndoesAndRedoes) {
+    const auto& c = GetParam();
+    const auto compiled = [this] {
+        Click("SpeedButton6");
+        return Memo()->toPlainText();
+    };
+    const QString before = compiled();
+    c.act(*this);
+    const QString after = compiled();
+    if (!c.changed) {
+        EXPECT_EQ(w->Session->Stack().count(), 0) << "no step";
+        return;
+    }
+    ASSERT_EQ(w->Session->Stack().count(), 1) << "one step";
+    EXPECT_TRUE(Action("Cofnij1")->text().startsWith(QStringLiteral("&Cofnij: "))) << Action("Cofnij1")->text().toStdString();
+    EXPECT_TRUE(Action("Cofnij1")->isEnabled());
+    EXPECT_FALSE(Action("Ponow1")->isEnabled());
+
+    Undo();
+    EXPECT_EQ(compiled(), before);
+    EXPECT_FALSE(w->Session->IsChanged());
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
+    EXPECT_FALSE(Action("Cofnij1")->isEnabled());
+    EXPECT_TRUE(Action("Ponow1")->text().startsWith(QStringLiteral("&Ponów: "))) << Action("Ponow1")->text().toStdString();
+
+    Redo();
+    EXPECT_EQ(compiled(), after);
+    EXPECT_TRUE(w->Session->IsChanged());
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO*"));
+    EXPECT_TRUE(prompts.Texts(Kind::Error).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UnsavedWork, WhatChanges,
     ::testing::Values(
-        ChangeCase{"Apply", [](UnsavedWork& t) { t.ChooseLevel(0); t.Click("SpeedButton9"); }, true},
+        ChangeCase{"Apply",
+                   [](UnsavedWork& t) {
+                       t.ChooseLevel(0);
+                       t.Type(t.Edit("edLegend"), QStringLiteral("nowa"));
+                       t.Click("SpeedButton9");
+                   },
+                   true},
+        ChangeCase{"ApplyUnchanged", [](UnsavedWork& t) { t.ChooseLevel(0); t.Click("SpeedButton9"); }, false},
         ChangeCase{"AddLevel", [](UnsavedWork& t) { t.Click("SpeedButton2"); }, true},
         ChangeCase{"DeleteLevel",
                    [](UnsavedWork& t) { t.ChooseLevel(0); t.prompts.answers.push_back(true); t.Click("spDel"); }, true},
         ChangeCase{"DeleteAnsweredNo",
                    [](UnsavedWork& t) { t.ChooseLevel(0); t.prompts.answers.push_back(false); t.Click("spDel"); }, false},
-        ChangeCase{"ColourAccepted", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton11", "SpeedButton1"); }, true},
+        ChangeCase{"ColourAccepted",
+                   [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton11", "SpeedButton1", "edR", "99"); },
+                   true},
+        ChangeCase{"ColourAcceptedUnchanged",
+                   [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton11", "SpeedButton1"); }, false},
         ChangeCase{"ColourCancelled", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton11", "SpeedButton2"); }, false},
-        ChangeCase{"CameraAccepted", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton12", "SpeedButton1"); }, true},
+        ChangeCase{"CameraAccepted",
+                   [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton12", "SpeedButton1", "edRoom", "7"); },
+                   true},
         ChangeCase{"CameraCancelled", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton12", "SpeedButton2"); }, false},
         ChangeCase{"ItemsDialogClosedUnchanged", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton8", "SpeedButton1"); }, false},
         ChangeCase{"ItemRemoved", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).RemoveItem(); }, true},

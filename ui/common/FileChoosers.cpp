@@ -21,10 +21,10 @@ std::optional<QString> TFileDialogChoosers::SaveFile(QWidget* owner, const QStri
     QFileDialog dialog(owner, QString(), initialDir, Filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog completes a bare name itself, so its question about replacing a file is
-    // asked about the file that will really be written.
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setOptions(options_);
+    // The editor asks itself before replacing a file, about the name it will really write:
+    // a desktop's own dialog adds the suffix only after it has asked about the bare name.
+    dialog.setOptions(options_ | QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return Result(dialog.selectedFiles().constFirst());
 }

@@ -14,8 +14,8 @@ public:
 
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<QString> OpenFile(QWidget* owner, const QString& initialDir) = 0;
-    // The save dialog adds ".txt" to a name without an extension and asks before replacing
-    // an existing file.
+    // The save dialog adds ".txt" to a name without an extension; it does not ask before
+    // replacing an existing file, the caller does.
     virtual std::optional<QString> SaveFile(QWidget* owner, const QString& initialDir) = 0;
 };
 

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
@@ -20,23 +20,23 @@
 #include "IAudioPlayer.h"
 #include "Paths.h"
 #include "Prompts.h"
-#include "TMaxLengthValidator.h"
+#include "TGlobalsPage.h"
+#include "TLanguagesPage.h"
+#include "TLevelsPage.h"
 #include "TRecoveryStore.h"
+#include "TSession.h"
 #include "TSoundPlayer.h"
 #include "Texts.h"
-#include "TfrCamera.h"
 #include "TfrInfo.h"
-#include "TfrInne.h"
-#include "TfrLayer.h"
-#include "TfrNewLang.h"
 #include "TfrOpcje.h"
+#include "ui_LanguagesPage.h"
+#include "ui_LevelsPage.h"
 #include "ui_Okno.h"
+#include "ui_OptionsPage.h"
+#include "ui_TitlePage.h"
+#include "ui_VersionPage.h"
 
 namespace {
-
-constexpr std::string_view StarLine = ";**************************************";
-
-QString Num(std::int64_t v) { return QString::number(v); }
 
 // The one local file a drag carries; empty for anything else.
 QString DroppedFile(const QMimeData* data) {
@@ -83,31 +83,27 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
       prompts_(prompts),
       files_(files) {
     ui->setupUi(this);
+    Session = std::make_unique<TSession>(prompts_, this);
 
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    ui->mnText->setFont(fixed);
-    ui->mnLang->setFont(fixed);
-    ui->mnWersja->setFont(fixed);
+    Globals = new TGlobalsPage(Script, *Session, this);
+    Languages = new TLanguagesPage(Script, Opcje, *Session, Dialogs, ui->PageControl1);
+    Levels = new TLevelsPage(Script, *Session, Dialogs, ui->PageControl1);
+    ui->PageControl1->addTab(Globals->VersionPage(), QStringLiteral("Wersja"));
+    ui->PageControl1->addTab(Globals->PlatformPage(), QStringLiteral("Platworma"));
+    ui->PageControl1->addTab(Languages, QStringLiteral("Języki"));
+    ui->PageControl1->addTab(Globals->OptionsPage(), QStringLiteral("Opcje"));
+    ui->PageControl1->addTab(Globals->TitlePage(), QStringLiteral("Menu"));
+    ui->PageControl1->addTab(Levels, QStringLiteral("Plansze"));
+    ui->PageControl1->setCurrentWidget(Levels);
+    for (QObject* page : {static_cast<QObject*>(Globals), static_cast<QObject*>(Languages),
+                          static_cast<QObject*>(Levels)})
+        connect(page, SIGNAL(ShowPage(QWidget*)), ui->PageControl1, SLOT(setCurrentWidget(QWidget*)));
 
+    ui->mnText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QStyle* s = style();
     ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->SpeedButton6->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     ui->SpeedButton7->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->SpeedButton1->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    ui->SpeedButton4->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    ui->SpeedButton2->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    ui->spDel->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    ui->SpeedButton8->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
-    ui->SpeedButton9->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
-    ui->SpeedButton10->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
-    ui->spSaveLang->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    ui->SpeedButton13->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    ui->spDellang->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-
-    // At most four characters can be typed as a level's track, yet a stored track of five
-    // digits is shown whole.
-    ui->edLevelSnd->setMaxLength(32767);
-    ui->edLevelSnd->setValidator(new TMaxLengthValidator(4, ui->edLevelSnd));
 
     // The window keeps the size its contents ask for; nothing resizes it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -119,39 +115,41 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     connect(ui->Koniec1, &QAction::triggered, this, &TOkno::Koniec1Click);
     connect(ui->SpeedButton6, &QToolButton::clicked, this, &TOkno::opKompiluj);
     connect(ui->SpeedButton7, &QToolButton::clicked, this, &TOkno::Koniec1Click);
-    connect(ui->cbLevels, &QComboBox::activated, this, &TOkno::LevelSelect);
-    connect(ui->SpeedButton9, &QToolButton::clicked, this, &TOkno::SpeedButton9Click);
-    connect(ui->SpeedButton10, &QToolButton::clicked, this, &TOkno::SpeedButton10Click);
-    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TOkno::SpeedButton2Click);
-    connect(ui->spDel, &QToolButton::clicked, this, &TOkno::spDelClick);
     connect(ui->Opcje1, &QAction::triggered, this, &TOkno::Opcje1Click);
     connect(ui->Pomoc1, &QAction::triggered, this, &TOkno::Pomoc1Click);
-    connect(ui->SpeedButton11, &QToolButton::clicked, this, &TOkno::SpeedButton11Click);
-    connect(ui->SpeedButton12, &QToolButton::clicked, this, &TOkno::SpeedButton12Click);
-    connect(ui->SpeedButton8, &QToolButton::clicked, this, &TOkno::SpeedButton8Click);
-    connect(ui->cbLang, &QComboBox::activated, this, &TOkno::cbLangChange);
-    connect(ui->spSaveLang, &QToolButton::clicked, this, &TOkno::spSaveLangClick);
-    connect(ui->spDellang, &QToolButton::clicked, this, &TOkno::spDellangClick);
-    connect(ui->SpeedButton13, &QToolButton::clicked, this, &TOkno::SpeedButton13Click);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, &TOkno::SpeedButton5Click);
-    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TOkno::SpeedButton1Click);
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TOkno::SpeedButton4Click);
+    connect(Globals->title->SpeedButton1, &QToolButton::clicked, this, &TOkno::SpeedButton1Click);
+    connect(Levels->ui->SpeedButton4, &QToolButton::clicked, this, &TOkno::SpeedButton4Click);
 
-    QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                          ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
-                          ui->CheckBox9, ui->CheckBox10};
+    // The history: each item names its step and is there only when there is one. Inside a
+    // text field the field's own typing is undone first, as in any edit.
+    ui->Cofnij1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    ui->Ponow1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(ui->Cofnij1, &QAction::triggered, this, &TOkno::Cofnij1Click);
+    connect(ui->Ponow1, &QAction::triggered, this, &TOkno::Ponow1Click);
+    QUndoStack& stack = Session->Stack();
+    const auto name = [this, &stack] {
+        ui->Cofnij1->setText(stack.canUndo() ? QStringLiteral("&Cofnij: %1").arg(stack.undoText())
+                                             : QStringLiteral("&Cofnij"));
+        ui->Ponow1->setText(stack.canRedo() ? QStringLiteral("&Ponów: %1").arg(stack.redoText())
+                                            : QStringLiteral("&Ponów"));
+        ui->Cofnij1->setEnabled(stack.canUndo());
+        ui->Ponow1->setEnabled(stack.canRedo());
+    };
+    connect(&stack, &QUndoStack::indexChanged, this, name);
+    connect(&stack, &QUndoStack::cleanChanged, this, name);
+    name();
+
+    QCheckBox* boxes[] = {Globals->OptionBox(1), Globals->OptionBox(2), Globals->OptionBox(3),
+                          Globals->OptionBox(4), Globals->OptionBox(5), Levels->ui->CheckBox6,
+                          Levels->ui->CheckBox7,  Levels->ui->CheckBox8,  Levels->ui->CheckBox9,
+                          Levels->ui->CheckBox10};
     for (int tag = 1; tag <= 10; ++tag)
         connect(boxes[tag - 1], &QCheckBox::toggled, this,
                 [this, tag](bool checked) { opUstal(tag, checked); });
 
-    // The user's own edits of the global values are changes of the script; what
-    // ShowScript puts into the controls is not.
-    for (QLineEdit* e : {ui->edX1, ui->edY1, ui->edZ1, ui->edX2, ui->edY2, ui->edZ2, ui->edRoom,
-                         ui->edTitleLevel, ui->edTitleSnd, ui->edNote})
-        connect(e, &QLineEdit::textEdited, &Changes, &TChangeTracker::MarkChanged);
-    for (int tag = 1; tag <= 5; ++tag)
-        connect(boxes[tag - 1], &QCheckBox::clicked, &Changes, &TChangeTracker::MarkChanged);
-    connect(&Changes, &TChangeTracker::ChangedStateChanged, this, &QWidget::setWindowModified);
+    connect(Session.get(), &TSession::ChangedStateChanged, this, &QWidget::setWindowModified);
+    connect(Session.get(), &TSession::CommandEnded, this, &TOkno::Timer1Timer);
 
     // Edits and memos take dropped text themselves; a dropped file is the window's.
     setAcceptDrops(true);
@@ -166,7 +164,7 @@ TOkno::~TOkno() { delete ui; }
 
 template <typename F>
 void TOkno::Command(F&& f) {
-    RunGuarded(this, prompts_, std::forward<F>(f), [this] { Timer1Timer(); });
+    Session->Run(std::forward<F>(f));
 }
 
 void TOkno::FormCreate() {
@@ -181,20 +179,28 @@ void TOkno::FormCreate() {
         QTimer::singleShot(0, this, [this, message] { prompts_.ErrorReport(this, message); });
     }
     OptionBoxes.fill(nullptr);
-    QCheckBox* boxes[] = {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4,
-                          ui->CheckBox5, ui->CheckBox6, ui->CheckBox7, ui->CheckBox8,
-                          ui->CheckBox9, ui->CheckBox10};
+    QCheckBox* boxes[] = {Globals->OptionBox(1), Globals->OptionBox(2), Globals->OptionBox(3),
+                          Globals->OptionBox(4), Globals->OptionBox(5), Levels->ui->CheckBox6,
+                          Levels->ui->CheckBox7,  Levels->ui->CheckBox8,  Levels->ui->CheckBox9,
+                          Levels->ui->CheckBox10};
     for (int tag = 1; tag <= 10; ++tag) OptionBoxes[tag] = boxes[tag - 1];
     // The settings hold code page 1250 text, as on the system the file comes from.
     openDir_ = ToQ(Opcje->ScriptDir.view());
     saveDir_ = openDir_;
-    CurrentLevel = nullptr;
-    CurrentLanguage = nullptr;
+    Levels->CurrentLevel = nullptr;
+    Languages->CurrentLanguage = nullptr;
 
+    // The recovery copy follows every step, the level group's edits and the language memo;
+    // back where it was saved, nothing is kept.
     Recovery = std::make_unique<TRecoveryStore>(TRecoveryStore::DefaultFolder(), StartDir,
                                                 [this] { return RecoveryCopy(); });
-    connect(&Changes, &TChangeTracker::Changed, Recovery.get(), &TRecoveryStore::Schedule);
-    connect(ui->mnLang, &QPlainTextEdit::textChanged, Recovery.get(), &TRecoveryStore::Schedule);
+    connect(Session.get(), &TSession::Changed, Recovery.get(), &TRecoveryStore::Schedule);
+    connect(Session.get(), &TSession::ChangedStateChanged, Recovery.get(), [this](bool changed) {
+        if (!changed) Recovery->WriteNow();
+    });
+    connect(Levels, &TLevelsPage::GroupEdited, Recovery.get(), &TRecoveryStore::Schedule);
+    connect(Languages->ui->mnLang, &QPlainTextEdit::textChanged, Recovery.get(), &TRecoveryStore::Schedule);
+    connect(Languages, &TLanguagesPage::MemoSaved, Recovery.get(), &TRecoveryStore::WriteNow);
 }
 
 void TOkno::FormDestroy() {
@@ -209,58 +215,9 @@ void TOkno::FormDestroy() {
 }
 
 void TOkno::ShowScript() {
-    ui->lsPsx->clear();
-    ui->lsPc->clear();
-    ui->cbLang->clear();
-    ui->mnWersja->clear();
-    ui->cbLevels->clear();
-
-    const auto ext = [](const char* key, const ShortString<4>& e) {
-        return QString::fromLatin1(key) + ToQ(e.view());
-    };
-    ui->lsPsx->addItems({ext("Level = ", Script->PsxLevelExt), ext("Cut = ", Script->PsxCutExt),
-                         ext("FMV = ", Script->PsxFmvExt)});
-    ui->lsPc->addItems({ext("Level = ", Script->PcLevelExt), ext("Cut = ", Script->PcCutExt),
-                        ext("FMV = ", Script->PcFmvExt)});
-    FillLanguages();
-
-    const char sep = UserDecimalSeparator();
-    const TCamera& c = Script->TitleCamera;
-    ui->edX1->setText(QString::fromLatin1(FloatToStr(c.X1, sep)));
-    ui->edY1->setText(QString::fromLatin1(FloatToStr(c.Y1, sep)));
-    ui->edZ1->setText(QString::fromLatin1(FloatToStr(c.Z1, sep)));
-    ui->edX2->setText(QString::fromLatin1(FloatToStr(c.X2, sep)));
-    ui->edY2->setText(QString::fromLatin1(FloatToStr(c.Y2, sep)));
-    ui->edZ2->setText(QString::fromLatin1(FloatToStr(c.Z2, sep)));
-    ui->edRoom->setText(Num(c.Room));
-
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(Script->Levels.Items.Count()));
-    for (const auto& level : Script->Levels.Items) names.append(ToQ(level->Name));
-    ui->cbLevels->addItems(names);
-    ui->cbLevels->setCurrentIndex(-1);
-    levelChoice_ = -1;
-
-    const TLines header = {
-        std::string(StarLine),
-        ";",
-        ShortString<23>(";  Script version " + Script->Version.str()).str(),
-        ShortString<255>(";  " + Script->Note.str()).str(),
-        ";",
-        std::string(StarLine),
-    };
-    ui->mnWersja->setPlainText(MemoText(header));
-
-    ui->edNote->setText(ToQ(Script->Note.view()));
-    ui->edTitleLevel->setText(ToQ(Script->TitleLevel));
-    ui->edTitleSnd->setText(Num(Script->TitleTrack));
-
-    OptionFlags[1] = Script->LoadSave;
-    OptionFlags[2] = Script->TitleOption;
-    OptionFlags[3] = !Script->PlayAnyLevel;  // "Wybór planszy" shows the inverse
-    OptionFlags[4] = Script->FlyCheat;
-    OptionFlags[5] = Script->DemoDisc;
-    SyncOptionBoxes();
+    Globals->ShowGlobals();
+    Languages->FillLanguages();
+    Levels->FillLevels();
 }
 
 void TOkno::SyncOptionBoxes() {
@@ -270,35 +227,19 @@ void TOkno::SyncOptionBoxes() {
 
 void TOkno::opUstal(int tag, bool checked) { OptionFlags[tag] = checked; }
 
-void TOkno::GatherScript() {
-    // The camera is stored whole or not at all, so a script never carries a half-changed
-    // camera.
-    try {
-        const char sep = UserDecimalSeparator();
-        TCamera c;
-        c.X1 = StrToFloat(FromQ(ui->edX1->text()), sep);
-        c.Y1 = StrToFloat(FromQ(ui->edY1->text()), sep);
-        c.Z1 = StrToFloat(FromQ(ui->edZ1->text()), sep);
-        c.X2 = StrToFloat(FromQ(ui->edX2->text()), sep);
-        c.Y2 = StrToFloat(FromQ(ui->edY2->text()), sep);
-        c.Z2 = StrToFloat(FromQ(ui->edZ2->text()), sep);
-        c.Room = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edRoom->text())));
-        Script->TitleCamera = c;
-    } catch (const EConvertError&) {
-        prompts_.Error(this, QStringLiteral("Błąd w danych kamery menu !"));
-    }
-    Script->Note = FromQ(ui->edNote->text());
-    Script->TitleLevel = FromQ(ui->edTitleLevel->text());
-    try {
-        Script->TitleTrack = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edTitleSnd->text())));
-    } catch (const EConvertError&) {
-        prompts_.Error(this, QStringLiteral("Błędnie wprowadzony numer ścieżki audio w menu !"));
-    }
-    Script->LoadSave = OptionBoxes[1]->isChecked();
-    Script->TitleOption = OptionBoxes[2]->isChecked();
-    Script->PlayAnyLevel = !OptionBoxes[3]->isChecked();
-    Script->FlyCheat = OptionBoxes[4]->isChecked();
-    Script->DemoDisc = OptionBoxes[5]->isChecked();
+void TOkno::GatherScript() { Globals->GatherScript(); }
+
+bool TOkno::LevelEdited() const { return Levels->LevelEdited(); }
+
+bool TOkno::LanguageEdited() const { return Languages->LanguageEdited(); }
+
+void TOkno::StartAfresh() {
+    Levels->Forget();
+    Languages->Forget();
+    ShowScript();
+    Session->StartAfresh();
+    // Work dropped on purpose is not offered back after a crash.
+    Recovery->WriteNow();
 }
 
 void TOkno::Nowy1Click() {
@@ -308,11 +249,7 @@ void TOkno::Nowy1Click() {
         if (!SettleUnsavedWork(&asked)) return;
         if (!asked && !prompts_.Question(this, QStringLiteral("Jesteś pewien ?"))) return;
         Script->Reset();
-        CurrentLevel = nullptr;
-        CurrentLanguage = nullptr;
-        removedLanguage_.reset();
-        ShowScript();
-        Changes.MarkClean();
+        StartAfresh();
     });
 }
 
@@ -339,15 +276,9 @@ bool TOkno::ReadScriptText(const std::string& bytes) {
     // The reader sets every scalar field, so a fresh script ends as a reset one would.
     auto fresh = std::make_unique<TScript>();
     fresh->ReadFromText(bytes);
-    const QString text = MemoText(SplitLines(bytes));
-
+    ui->mnText->setPlainText(MemoText(SplitLines(bytes)));
     Script = std::move(fresh);
-    CurrentLevel = nullptr;
-    CurrentLanguage = nullptr;
-    removedLanguage_.reset();
-    ui->mnText->setPlainText(text);
-    ShowScript();
-    Changes.MarkClean();
+    StartAfresh();
     return true;
 }
 
@@ -371,18 +302,17 @@ bool TOkno::SaveScript() {
     Compile();
     auto fileName = files_.SaveFile(this, saveDir_);
     if (!fileName) return false;
-    // Only the file's own name decides whether it has an extension. A save dialog that
-    // did not complete the name itself asked about another file than the one written.
-    if (!QFileInfo(*fileName).fileName().contains(u'.')) {
-        *fileName += QStringLiteral(".txt");
-        if (QFileInfo::exists(*fileName) &&
-            !prompts_.Question(this, QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?")
-                                         .arg(QDir::toNativeSeparators(*fileName))))
-            return false;
-    }
+    // Only the file's own name decides whether it has an extension.
+    if (!QFileInfo(*fileName).fileName().contains(u'.')) *fileName += QStringLiteral(".txt");
+    // Asked here, about the file that will really be written: a dialog of the desktop
+    // completes the name only after it has asked about the name as typed.
+    if (QFileInfo::exists(*fileName) &&
+        !prompts_.Question(this, QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?")
+                                     .arg(QDir::toNativeSeparators(*fileName))))
+        return false;
     SaveMemo(*fileName);
-    Changes.MarkClean();
-    // What is still unsaved (the language memo) stays in the recovery copy.
+    Session->MarkSaved();
+    // What is still unsaved (the language memo, the level group) stays in the copy.
     Recovery->WriteNow();
     return true;
 }
@@ -392,6 +322,36 @@ void TOkno::SaveMemo(const QString& fileName) {
 }
 
 void TOkno::Koniec1Click() { close(); }
+
+bool TOkno::SettleBeforeHistory(const TScriptStep* step) {
+    if (!step || !step->TouchesLevels() || !Levels->LevelEdited()) return true;
+    switch (prompts_.YesNoCancel(this, QStringLiteral("Zastosować zmiany planszy ?"))) {
+        case TAnswer::Yes:
+            // Applied, the edits are the newest step; the one named in the menu waits.
+            Levels->SpeedButton9Click();
+            return false;
+        case TAnswer::No:
+            Levels->ShowLevel();
+            return true;
+        case TAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TOkno::Cofnij1Click() {
+    Command([this] {
+        const TScriptStep* step = Session->NextUndo();
+        if (step && SettleBeforeHistory(step)) Session->Stack().undo();
+    });
+}
+
+void TOkno::Ponow1Click() {
+    Command([this] {
+        const TScriptStep* step = Session->NextRedo();
+        if (step && SettleBeforeHistory(step)) Session->Stack().redo();
+    });
+}
 
 void TOkno::OpenScript(const QString& fileName) {
     Command([this, &fileName] {
@@ -444,112 +404,36 @@ void TOkno::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool TOkno::AskBeforeDropping(const QString& question, const std::function<bool()>& keep) {
-    switch (prompts_.YesNoCancel(this, question)) {
-        case TAnswer::Yes:
-            return keep();
-        case TAnswer::No:
-            return true;
-        case TAnswer::Cancel:
-            break;
-    }
-    return false;
-}
-
-bool TOkno::SettleLevelEdits() {
-    // A failed "Zastosuj" throws, which ends the command.
-    return !LevelEdited() || AskBeforeDropping(QStringLiteral("Zastosować zmiany planszy ?"), [this] {
-               ApplyLevel();
-               return true;
-           });
-}
-
-bool TOkno::SettleLanguageEdits() {
-    return !LanguageEdited() || AskBeforeDropping(QStringLiteral("Zapisać zmiany w pliku języka ?"), [this] {
-               SaveLanguage();
-               return true;
-           });
-}
-
 bool TOkno::SettleScript(bool* asked) {
-    if (!Changes.IsChanged()) return true;
+    if (!Session->IsChanged()) return true;
     if (asked) *asked = true;
-    return AskBeforeDropping(QStringLiteral("Zapisać zmiany w skrypcie ?"), [this] { return SaveScript(); });
+    return Session->AskBeforeDropping(QStringLiteral("Zapisać zmiany w skrypcie ?"),
+                                      [this] { return SaveScript(); });
 }
 
 bool TOkno::SettleUnsavedWork(bool* scriptAsked) {
-    return SettleLevelEdits() && SettleLanguageEdits() && SettleScript(scriptAsked);
-}
-
-bool TOkno::LevelEdited() const {
-    if (!CurrentLevel) return false;
-    const TLevel& l = *CurrentLevel;
-    // A track is edited when applying it would store another number ("-1" was 65535).
-    bool trackEdited = true;
-    try {
-        trackEdited = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edLevelSnd->text()))) != l.Track;
-    } catch (const EConvertError&) {
-    }
-    return ui->edLevelName->text() != ToQ(l.Name) || ui->edLevelFile->text() != ToQ(l.FileName) ||
-           trackEdited || ui->edLegend->text() != ToQ(l.Legend) ||
-           ui->CheckBox6->isChecked() != l.Horizon || ui->CheckBox7->isChecked() != l.Lightning ||
-           ui->CheckBox8->isChecked() != l.ColAddHorizon || ui->CheckBox9->isChecked() != l.YoungLara ||
-           ui->CheckBox10->isChecked() != l.UVRotate;
-}
-
-bool TOkno::LanguageEdited() const {
-    return CurrentLanguage && (!languageSaved_ || ui->mnLang->toPlainText() != *languageSaved_);
+    return Levels->SettleLevelEdits() && Languages->SettleLanguageEdits() && SettleScript(scriptAsked);
 }
 
 TLines TOkno::QuietlyCompiled() {
-    // Each value that converts replaces the model's; the model gets its own values back.
-    TGlobals g = TGlobals::Of(*Script);
-    const char sep = UserDecimalSeparator();
-    const auto real = [sep](const QLineEdit* e, double& v) {
-        try {
-            v = StrToFloat(FromQ(e->text()), sep);
-        } catch (const EConvertError&) {
-        }
-    };
-    const auto word = [](const QLineEdit* e, std::uint16_t& v) {
-        try {
-            v = static_cast<std::uint16_t>(StrToInt(FromQ(e->text())));
-        } catch (const EConvertError&) {
-        }
-    };
-    real(ui->edX1, g.TitleCamera.X1);
-    real(ui->edY1, g.TitleCamera.Y1);
-    real(ui->edZ1, g.TitleCamera.Z1);
-    real(ui->edX2, g.TitleCamera.X2);
-    real(ui->edY2, g.TitleCamera.Y2);
-    real(ui->edZ2, g.TitleCamera.Z2);
-    word(ui->edRoom, g.TitleCamera.Room);
-    g.Note = FromQ(ui->edNote->text());
-    g.TitleLevel = FromQ(ui->edTitleLevel->text());
-    word(ui->edTitleSnd, g.TitleTrack);
-    g.LoadSave = OptionBoxes[1]->isChecked();
-    g.TitleOption = OptionBoxes[2]->isChecked();
-    g.PlayAnyLevel = !OptionBoxes[3]->isChecked();
-    g.FlyCheat = OptionBoxes[4]->isChecked();
-    g.DemoDisc = OptionBoxes[5]->isChecked();
-
+    // The model gets its own values back, whatever the controls hold.
     const TGlobals own = TGlobals::Of(*Script);
     const auto restore = qScopeGuard([&] { own.Into(*Script); });
-    g.Into(*Script);
+    Globals->GatherQuietly(*Script);
     TLines lines;
     Script->BuildText(lines);
     return lines;
 }
 
 std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {
-    const bool language = LanguageEdited();
-    if (!Changes.IsChanged() && !language) return std::nullopt;
+    auto memo = Languages->MemoCopy();
+    auto group = Levels->GroupEdits();
+    if (!Session->IsChanged() && !memo && !group) return std::nullopt;
     TRecoveryCopy copy;
     copy.Script = JoinLines(QuietlyCompiled());
-    copy.Note = FromQ(ui->edNote->text());
-    if (language)
-        copy.LanguageMemo = TRecoveryCopy::Language{CurrentLanguage->FileName, CurrentLanguage->Number,
-                                                    JoinLines(MemoLines(ui->mnLang->toPlainText()))};
+    copy.Note = FromQ(Globals->version->edNote->text());
+    copy.LanguageMemo = std::move(memo);
+    copy.LevelEdits = std::move(group);
     return copy;
 }
 
@@ -584,231 +468,32 @@ void TOkno::Restore(const TRecoveryCopy& copy) {
     removeOnFailure.dismiss();
     Script->Note = copy.Note;
     ShowScript();
-    Changes.MarkChanged();
-
-    if (const auto& memo = copy.LanguageMemo) {
-        int index = -1;
-        for (std::size_t i = 0; i < Script->Languages.Items.Count(); ++i)
-            if (Script->Languages.Items[i].FileName == memo->FileName &&
-                Script->Languages.Items[i].Number == memo->Number) {
-                index = static_cast<int>(i);
-                break;
-            }
-        if (index >= 0) {
-            CurrentLanguage = &Script->Languages.Items[static_cast<std::size_t>(index)];
-        } else {
-            // A language taken out of the list, as it was when the copy was made.
-            removedLanguage_ = std::make_unique<TLanguage>();
-            removedLanguage_->FileName = memo->FileName;
-            removedLanguage_->Number = memo->Number;
-            CurrentLanguage = removedLanguage_.get();
-        }
-        ui->cbLang->setCurrentIndex(index);
-        languageChoice_ = index;
-        ui->mnLang->setPlainText(MemoText(SplitLines(memo->Text)));
-        languageSaved_.reset();
-    }
+    // Unsaved, with nothing to undo: the history before the crash is gone.
+    Session->Stack().resetClean();
+    if (copy.LevelEdits) Levels->RestoreGroupEdits(*copy.LevelEdits);
+    if (copy.LanguageMemo) Languages->RestoreMemo(*copy.LanguageMemo);
+    Recovery->WriteNow();
 }
 
 void TOkno::Timer1Timer() {
     // Run once after each command rather than at every tick, the rules clear what an empty
     // combo box leaves current before they enable anything, so they settle in one pass.
-    if (ui->cbLevels->count() == 0) CurrentLevel = nullptr;
-    if (ui->cbLang->count() == 0) CurrentLanguage = nullptr;
-    ui->mnLang->setEnabled(CurrentLanguage != nullptr);
-    ui->spDel->setEnabled(Script && !Script->Levels.Items.Empty());
-    ui->gbLevel->setEnabled(CurrentLevel != nullptr);
-    ui->spSaveLang->setEnabled(CurrentLanguage != nullptr);
-    ui->spDellang->setEnabled(CurrentLanguage != nullptr);
-}
-
-void TOkno::LevelSelect(int index) {
-    Command([this, index] {
-        if (index < 0 || static_cast<std::size_t>(index) >= Script->Levels.Items.Count()) return;
-        // Called off or failed, the choice is undone: the group still shows its level.
-        auto undoChoice = qScopeGuard([this] { ui->cbLevels->setCurrentIndex(levelChoice_); });
-        if (!SettleLevelEdits()) return;
-        undoChoice.dismiss();
-        // Applying refilled the combo box; it shows the user's choice again.
-        ui->cbLevels->setCurrentIndex(index);
-        levelChoice_ = index;
-        CurrentLevel = &Script->Levels.Items[static_cast<std::size_t>(index)];
-        ShowLevel();
-    });
-}
-
-void TOkno::ShowLevel() {
-    if (!CurrentLevel) return;
-    const TLevel& l = *CurrentLevel;
-    ui->edLevelName->setText(ToQ(l.Name));
-    ui->edLevelFile->setText(ToQ(l.FileName));
-    ui->edLevelSnd->setText(Num(l.Track));
-    ui->edLegend->setText(ToQ(l.Legend));
-    ui->CheckBox6->setChecked(l.Horizon);
-    ui->CheckBox7->setChecked(l.Lightning);
-    ui->CheckBox8->setChecked(l.ColAddHorizon);
-    ui->CheckBox9->setChecked(l.YoungLara);
-    ui->CheckBox10->setChecked(l.UVRotate);
-}
-
-void TOkno::SpeedButton9Click() {
-    Command([this] { ApplyLevel(); });
-}
-
-void TOkno::ApplyLevel() {
-    if (!CurrentLevel) return;
-    // The name and file are stored even when the track then fails to convert.
-    Changes.MarkChanged();
-    TLevel& l = *CurrentLevel;
-    l.Name = FromQ(ui->edLevelName->text());
-    l.FileName = FromQ(ui->edLevelFile->text());
-    l.Track = static_cast<std::uint16_t>(StrToInt(FromQ(ui->edLevelSnd->text())));
-    l.Legend = FromQ(ui->edLegend->text());
-    l.Horizon = ui->CheckBox6->isChecked();
-    l.Lightning = ui->CheckBox7->isChecked();
-    l.ColAddHorizon = ui->CheckBox8->isChecked();
-    l.YoungLara = ui->CheckBox9->isChecked();
-    l.UVRotate = ui->CheckBox10->isChecked();
-    ShowScript();
-}
-
-void TOkno::SpeedButton10Click() {
-    Command([this] { ShowLevel(); });
-}
-
-void TOkno::SpeedButton2Click() {
-    Command([this] {
-        if (!SettleLevelEdits()) return;
-        auto level = std::make_unique<TLevel>();
-        CurrentLevel = level.get();
-        Script->Levels.AddLevel(std::move(level));
-        Changes.MarkChanged();
-        ShowLevel();
-        ShowScript();
-    });
-}
-
-void TOkno::spDelClick() {
-    Command([this] {
-        if (!SettleLevelEdits()) return;
-        if (!prompts_.WarningQuestion(this, QStringLiteral("Czy na pewno chcesz usunąć ?"))) return;
-        const int index = Script->Levels.Items.IndexOf(CurrentLevel);
-        if (index < 0) return;
-        Script->Levels.Items.Delete(static_cast<std::size_t>(index));
-        Changes.MarkChanged();
-        CurrentLevel = Script->Levels.Items.Empty() ? nullptr : &Script->Levels.Items[0];
-        ShowLevel();
-        ShowScript();
-    });
+    Levels->ApplyEnablingRules();
+    Languages->ApplyEnablingRules();
 }
 
 void TOkno::Opcje1Click() {
     Command([this] {
-        if (Dialogs.frOpcje) Dialogs.frOpcje->EditPaths(*Opcje);
+        if (!Dialogs.frOpcje) return;
+        Dialogs.frOpcje->EditPaths(*Opcje);
+        // Kept at once, not only at exit, so that a crash does not lose them.
+        if (Dialogs.frOpcje->Accepted) Opcje->Save();
     });
 }
 
 void TOkno::Pomoc1Click() {
     Command([this] {
         if (Dialogs.frInfo) Dialogs.frInfo->ShowInfo();
-    });
-}
-
-void TOkno::SpeedButton11Click() {
-    Command([this] {
-        if (!CurrentLevel || !Dialogs.frLayer) return;
-        Dialogs.frLayer->EditLayer(CurrentLevel->Layer1);
-        if (Dialogs.frLayer->Accepted) Changes.MarkChanged();
-    });
-}
-
-void TOkno::SpeedButton12Click() {
-    Command([this] {
-        if (!CurrentLevel || !Dialogs.frCamera) return;
-        Dialogs.frCamera->EditCamera(CurrentLevel->LoadCamera);
-        if (Dialogs.frCamera->Accepted) Changes.MarkChanged();
-    });
-}
-
-void TOkno::SpeedButton8Click() {
-    Command([this] {
-        if (!CurrentLevel || !Dialogs.frInne) return;
-        // Items change in the level as the user works in the dialog.
-        const auto changes = connect(Dialogs.frInne, &TfrInne::Changed, &Changes, &TChangeTracker::MarkChanged);
-        const auto stop = qScopeGuard([changes] { QObject::disconnect(changes); });
-        Dialogs.frInne->EditItems(*CurrentLevel);
-    });
-}
-
-void TOkno::FillLanguages() {
-    ui->cbLang->clear();
-    QStringList entries;
-    for (const auto& language : Script->Languages.Items)
-        entries.append(Num(language->Number) + u',' + ToQ(language->FileName));
-    ui->cbLang->addItems(entries);
-    ui->cbLang->setCurrentIndex(-1);
-    languageChoice_ = -1;
-}
-
-QString TOkno::LanguagePath() const {
-    return JoinPath(ToQ(Opcje->ScriptDir.view()), ToQ(CurrentLanguage->FileName));
-}
-
-void TOkno::cbLangChange(int index) {
-    Command([this, index] {
-        if (index < 0 || static_cast<std::size_t>(index) >= Script->Languages.Items.Count()) return;
-        auto undoChoice = qScopeGuard([this] { ui->cbLang->setCurrentIndex(languageChoice_); });
-        if (!SettleLanguageEdits()) return;
-        undoChoice.dismiss();
-        languageChoice_ = index;
-        CurrentLanguage = &Script->Languages.Items[static_cast<std::size_t>(index)];
-        const QString path = LanguagePath();
-        try {
-            const TLines lines = LoadLines(PathBytes(ExistingFileIgnoringCase(path)));
-            ui->mnLang->setPlainText(MemoText(lines));
-        } catch (const EError&) {
-            if (!prompts_.Question(this, QStringLiteral("Nie znaleziono pliku. Czy stworzyć go ?")))
-                return;
-            ui->mnLang->clear();
-            SaveLines(PathBytes(path), {});
-        }
-        languageSaved_ = ui->mnLang->toPlainText();
-    });
-}
-
-void TOkno::spSaveLangClick() {
-    Command([this] { SaveLanguage(); });
-}
-
-void TOkno::SaveLanguage() {
-    if (!CurrentLanguage) return;
-    const QString text = ui->mnLang->toPlainText();
-    SaveLines(PathBytes(ExistingFileIgnoringCase(LanguagePath())), MemoLines(text));
-    languageSaved_ = text;
-    Recovery->WriteNow();
-}
-
-void TOkno::spDellangClick() {
-    Command([this] {
-        if (!CurrentLanguage || !SettleLanguageEdits()) return;
-        const int index = Script->Languages.Items.IndexOf(CurrentLanguage);
-        if (index >= 0) {
-            removedLanguage_ = Script->Languages.Items.Delete(static_cast<std::size_t>(index));
-            Changes.MarkChanged();
-        }
-        FillLanguages();
-    });
-}
-
-void TOkno::SpeedButton13Click() {
-    Command([this] {
-        if (!SettleLanguageEdits()) return;
-        auto language = std::make_unique<TLanguage>();
-        if (!Dialogs.frNewLang || !Dialogs.frNewLang->AskLanguage(*language)) return;
-        CurrentLanguage = language.get();
-        Script->Languages.Items.Add(std::move(language));
-        Changes.MarkChanged();
-        FillLanguages();
     });
 }
 
@@ -833,12 +518,12 @@ void TOkno::SpeedButton5Click() {
 }
 
 void TOkno::SpeedButton1Click() {
-    Command([this] { PlayTrack(ui->edTitleSnd, QStringLiteral("Błędna ścieżka audio !")); });
+    Command([this] { PlayTrack(Globals->title->edTitleSnd, QStringLiteral("Błędna ścieżka audio !")); });
 }
 
 void TOkno::SpeedButton4Click() {
     // The level's message is spelt with a plain "e", as it always was.
-    Command([this] { PlayTrack(ui->edLevelSnd, QStringLiteral("Błedna ścieżka audio !")); });
+    Command([this] { PlayTrack(Levels->ui->edLevelSnd, QStringLiteral("Błedna ścieżka audio !")); });
 }
 
 void TOkno::PlayTrack(const QLineEdit* edit, const QString& badNumber) {

@@ -2,11 +2,10 @@
 
 #include <QMainWindow>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
-#include "TChangeTracker.h"
+#include "TDialogs.h"
 #include "TLevel.h"
 #include "TOpcje.h"
 #include "TScript.h"
@@ -16,33 +15,21 @@ class IPrompts;
 class IFileChoosers;
 class QLineEdit;
 class QCheckBox;
-class TfrOpcje;
-class TfrLayer;
-class TfrCamera;
-class TfrInne;
-class TfrItem;
-class TfrNewLang;
-class TfrInfo;
+class TGlobalsPage;
+class TLanguagesPage;
+class TLevelsPage;
 class TRecoveryStore;
+class TSession;
 struct TRecoveryCopy;
-
-// The dialog forms the main window opens; they live as long as it does.
-struct TDialogs {
-    TfrOpcje* frOpcje = nullptr;
-    TfrLayer* frLayer = nullptr;
-    TfrCamera* frCamera = nullptr;
-    TfrInne* frInne = nullptr;
-    TfrItem* frItem = nullptr;
-    TfrNewLang* frNewLang = nullptr;
-    TfrInfo* frInfo = nullptr;
-};
 
 namespace Ui {
 class Okno;
 }
 
-// The editor's main window: owns the script being edited and the directory settings,
-// shows the script in the controls of six pages and runs the script commands.
+// The editor's main window: owns the script being edited and the directory settings, shows
+// the script on six pages (the global values, the languages, the levels) and runs the
+// script commands, the history commands, the paths dialog, the about box, the batch file
+// and the audio preview.
 class TOkno : public QMainWindow {
     Q_OBJECT
 
@@ -54,15 +41,13 @@ public:
     // own errors.
     void FormDestroy();
 
-    // Copies the model into the global controls and refills the lists and combo boxes.
+    // Copies the whole model into the pages (after Read and New).
     void ShowScript();
     // Copies the global controls (title camera, title level and track, note, options)
     // into the model.
     void GatherScript();
     // Sets every bound check box from its OptionFlags entry.
     void SyncOptionBoxes();
-    // Copies CurrentLevel into the level controls.
-    void ShowLevel();
     // The enabling rules; once run by a timer at every tick, now after every command.
     void Timer1Timer();
 
@@ -72,9 +57,7 @@ public:
     // Reads a script named on the command line or dropped on the window, as Read reads the
     // file chosen, once the questions about unsaved work are settled.
     void OpenScript(const QString& fileName);
-    // The level group shows values that CurrentLevel does not hold.
     bool LevelEdited() const;
-    // The language memo holds text that was neither loaded nor saved.
     bool LanguageEdited() const;
     // The copy of the unsaved work that a crash would leave; nothing when all is saved.
     std::optional<TRecoveryCopy> RecoveryCopy();
@@ -83,17 +66,19 @@ public:
     std::array<bool, 21> OptionFlags{};
     std::array<QCheckBox*, 21> OptionBoxes{};
     std::unique_ptr<TScript> Script;
-    TLevel* CurrentLevel = nullptr;
-    TLanguage* CurrentLanguage = nullptr;
     std::unique_ptr<TOpcje> Opcje;
     TDialogs Dialogs;
-    // Whether the script holds changes since it was last read, started or saved.
-    TChangeTracker Changes;
+    // The history of changes, whether the script is saved, the questions.
+    std::unique_ptr<TSession> Session;
     std::unique_ptr<TRecoveryStore> Recovery;
     // The hidden player of the audio preview; tests put a fake in its place.
     std::unique_ptr<IAudioPlayer> mpSnd;
 
     Ui::Okno* ui;
+    // The pages, children of the page control.
+    TGlobalsPage* Globals;
+    TLanguagesPage* Languages;
+    TLevelsPage* Levels;
 
 public slots:
     void Nowy1Click();
@@ -101,29 +86,13 @@ public slots:
     void Zapisz1Click();
     void opKompiluj();
     void Koniec1Click();
-    void LevelSelect(int index);
-    void SpeedButton9Click();   // Zastosuj
-    void SpeedButton10Click();  // Odwołaj
-    void SpeedButton2Click();   // Dodaj
-    void spDelClick();          // Usuń
+    void Cofnij1Click();        // Edycja, Cofnij
+    void Ponow1Click();         // Edycja, Ponów
     void Opcje1Click();         // paths dialog
     void Pomoc1Click();         // about box
-    void SpeedButton11Click();  // Kolor nieba
-    void SpeedButton12Click();  // Obraz widoku
-    void SpeedButton8Click();   // Inne
-    void cbLangChange(int index);
-    void spSaveLangClick();     // Zapisz
-    void spDellangClick();      // Usuń
-    void SpeedButton13Click();  // Dodaj
     void SpeedButton5Click();   // Buduj źródło
     void SpeedButton1Click();   // the title's track
     void SpeedButton4Click();   // the level's track
-
-public:
-    // Refills cbLang from the model; no entry stays selected.
-    void FillLanguages();
-    // The current language's file: the script directory and the file name.
-    QString LanguagePath() const;
 
 protected:
     // Exit: asks about unsaved work first; a clean exit removes the recovery copy.
@@ -143,19 +112,19 @@ private:
     // True when the file was read; a file that is not a script gets the error box.
     bool ReadScript(const QString& fileName);
     bool ReadScriptText(const std::string& bytes);
+    // After New and Read: the pages show the script, with a new, empty history.
+    void StartAfresh();
     void SaveMemo(const QString& fileName);
     // Save; true when the script was written.
     bool SaveScript();
-    void ApplyLevel();
-    void SaveLanguage();
     // The questions asked before unsaved work would be dropped; each is false when the
     // user calls the command off (or its own save failed).
-    // "Tak" runs `keep`, whose result it returns; "Nie" goes on; "Anuluj" calls it off.
-    bool AskBeforeDropping(const QString& question, const std::function<bool()>& keep);
-    bool SettleLevelEdits();
-    bool SettleLanguageEdits();
     bool SettleScript(bool* asked);
     bool SettleUnsavedWork(bool* scriptAsked = nullptr);
+    // Before a step of the history is undone or done again: edits of the level group that
+    // the step would overwrite are applied (and the step left for another time), dropped,
+    // or the command called off.
+    bool SettleBeforeHistory(const class TScriptStep* step);
     // The text Compile would make now, with no box and no change to the model.
     TLines QuietlyCompiled();
     void Restore(const TRecoveryCopy& copy);
@@ -164,13 +133,6 @@ private:
 
     IPrompts& prompts_;
     IFileChoosers& files_;
-    // A language taken out of the list stays current, and so alive, until another is chosen.
-    std::unique_ptr<TLanguage> removedLanguage_;
     QString openDir_;
     QString saveDir_;
-    // The language memo's text as last loaded or saved; nothing when it matches no file.
-    std::optional<QString> languageSaved_ = QString();
-    // What the combo boxes showed before the user's choice, for a choice called off.
-    int levelChoice_ = -1;
-    int languageChoice_ = -1;
 };
