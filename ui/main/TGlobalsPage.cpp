@@ -138,7 +138,10 @@ QCheckBox* TGlobalsPage::OptionBox(int n) const {
 
 void TGlobalsPage::Watch(QLineEdit* edit, QWidget* page, const QString& what) {
     fields_.insert(edit, {edit->text(), 0});
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, page, what](const QString& text) {
+    // Every change of the text but the history's own: typing, the edit's own undo, a paste
+    // or a drop.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, page, what](const QString& text) {
+        if (settingField_) return;
         TFieldState& state = fields_[edit];
         const QString before = std::exchange(state.text, text);
         session_.Push(new TFieldStep(*this, edit, page, what, before, text));
@@ -158,7 +161,9 @@ void TGlobalsPage::SetField(QLineEdit* edit, const QString& text) {
     TFieldState& state = fields_[edit];
     state.text = text;
     ++state.stay;
+    const bool was = std::exchange(settingField_, true);
     edit->setText(text);
+    settingField_ = was;
 }
 
 void TGlobalsPage::ShowGlobals() {

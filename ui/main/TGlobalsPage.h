@@ -79,4 +79,6 @@ private:
         int stay = 0;
     };
     QHash<const QLineEdit*, TFieldState> fields_;
+    // Set while the history itself puts a text into an edit.
+    bool settingField_ = false;
 };
