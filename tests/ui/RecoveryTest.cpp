@@ -1,8 +1,7 @@
-// Recovery copies: what a copy holds and how a damaged one is told; one copy per start
-// folder and per running editor; written within seconds of a change without touching the
-// model; removed by Save and by a clean exit; offered back at the next start.
+// Recovery copies in the editor: written within seconds of a change without touching the
+// model; removed by Save and by a clean exit; offered back at the next start; a damaged
+// one told. The store on its own is tested in RecoveryStoreTest.cpp.
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include "OknoFixture.h"
 #include "TRecoveryStore.h"
@@ -14,112 +13,6 @@ namespace {
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-TRecoveryCopy WithLanguage() {
-    return {"[Title]\r\nEND\n\r\n", "uwaga\nNOTE 1\n", TRecoveryCopy::Language{"polski.txt", 255, std::string("a\0b\r\nc\n", 7)}};
-}
-
-TEST(RecoveryCopy, ComesBackAsItWasWritten) {
-    for (const TRecoveryCopy& copy : {TRecoveryCopy{}, TRecoveryCopy{"[Title]\r\n[Level]\r\n", "", std::nullopt},
-                                      WithLanguage()}) {
-        const auto back = DecodeRecovery(EncodeRecovery(copy));
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(*back, copy);
-    }
-}
-
-TEST(RecoveryCopy, AnythingButOneWholeCopyIsDamaged) {
-    const std::string whole = EncodeRecovery(WithLanguage());
-    // Every cut short copy, whatever the place of the cut.
-    for (std::size_t n = 0; n < whole.size(); ++n)
-        EXPECT_FALSE(DecodeRecovery(whole.substr(0, n)).has_value()) << n;
-    std::string bigNumber = whole;
-    bigNumber.replace(bigNumber.find("LANGUAGE 255"), 12, "LANGUAGE 256");
-    std::string longScript = whole;
-    longScript.replace(longScript.find("SCRIPT ") + 7, std::to_string(WithLanguage().Script.size()).size(), "99999999");
-    for (const std::string& bad : {whole + "x", "DARO-RECOVERY 2" + whole.substr(15), bigNumber, longScript,
-                                   std::string("\xEF\xBB\xBF") + whole})
-        EXPECT_FALSE(DecodeRecovery(bad).has_value()) << bad;
-}
-
-class RecoveryStore : public ::testing::Test {
-protected:
-    QTemporaryDir folder;
-    static constexpr const char* kScript = "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\n";
-    std::optional<TRecoveryCopy> unsaved = TRecoveryCopy{kScript, "uwaga", std::nullopt};
-
-    std::unique_ptr<TRecoveryStore> Store(const std::string& startDir) {
-        return std::make_unique<TRecoveryStore>(folder.path(), startDir, [this] { return unsaved; });
-    }
-    static std::string Bytes(const QString& file) { return TempDir::Read(PathBytes(file)); }
-};
-
-TEST_F(RecoveryStore, EditorsInTwoFoldersOrTwoInOneNeverShareACopy) {
-    auto a = Store("/projekty/a");
-    auto b = Store("/projekty/b");
-    auto a2 = Store("/projekty/a");
-    const QString names[] = {a->FileName(), b->FileName(), a2->FileName()};
-    for (const QString& n : names) EXPECT_TRUE(n.startsWith(folder.path())) << n.toStdString();
-    EXPECT_NE(names[0], names[1]);
-    EXPECT_NE(names[0], names[2]);
-    a->WriteNow();
-    const TRecoveryCopy first = *unsaved;
-    unsaved->Note = "druga";
-    b->WriteNow();
-    EXPECT_EQ(Bytes(names[0]), EncodeRecovery(first));
-    EXPECT_EQ(Bytes(names[1]), EncodeRecovery(*unsaved));
-    EXPECT_FALSE(QFile::exists(names[2]));
-}
-
-TEST_F(RecoveryStore, WritesSoonAfterAChangeThenWaitsForNothing) {
-    auto store = Store("/projekty/a");
-    QSignalSpy updated(store.get(), &TRecoveryStore::Updated);
-    store->Schedule();
-    store->Schedule();  // a second change in the same moment: one write
-    EXPECT_TRUE(store->Pending());
-    ASSERT_TRUE(updated.wait(TRecoveryStore::DelayMs + 5000));
-    EXPECT_FALSE(store->Pending()) << "no timer runs while nothing waits";
-    EXPECT_EQ(updated.count(), 1);
-    EXPECT_EQ(DecodeRecovery(Bytes(store->FileName())), unsaved);
-
-    unsaved.reset();  // everything saved
-    store->WriteNow();
-    EXPECT_FALSE(QFile::exists(store->FileName()));
-}
-
-TEST_F(RecoveryStore, ACopyLeftBehindIsFoundInItsPlaceByTheNextEditor) {
-    QString file;
-    {
-        auto crashed = Store("/projekty/a");
-        crashed->WriteNow();
-        file = crashed->FileName();
-    }
-    auto next = Store("/projekty/a");
-    EXPECT_EQ(next->FileName(), file);
-    TRecoveryCopy found;
-    ASSERT_EQ(next->Check(found), TRecoveryStore::Leftover::Copy);
-    EXPECT_EQ(found, *unsaved);
-
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("DARO-RECOVERY 1\nSCRIPT 5\nab");
-    f.close();
-    EXPECT_EQ(next->Check(found), TRecoveryStore::Leftover::Damaged);
-    next->Remove();
-    EXPECT_EQ(next->Check(found), TRecoveryStore::Leftover::None);
-}
-
-TEST_F(RecoveryStore, AFolderThatCannotBeMadeKeepsNothingAndComplainsOfNothing) {
-    const QString blocked = folder.filePath(QStringLiteral("plik"));
-    QFile(blocked).open(QIODevice::WriteOnly);
-    TRecoveryStore store(blocked + QStringLiteral("/recovery"), "/projekty/a", [this] { return unsaved; });
-    EXPECT_TRUE(store.FileName().isEmpty());
-    store.Schedule();
-    EXPECT_FALSE(store.Pending());
-    store.WriteNow();
-    TRecoveryCopy found;
-    EXPECT_EQ(store.Check(found), TRecoveryStore::Leftover::None);
 }
 
 // --- In the editor ------------------------------------------------------------------------

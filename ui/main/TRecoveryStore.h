@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QLockFile;
 
@@ -25,13 +28,36 @@ struct TRecoveryCopy {
         std::string Text;
         bool operator==(const Language&) const = default;
     };
-    std::optional<Language> LanguageMemo;
+    std::optional<Language> LanguageMemo = std::nullopt;
+    // The level group's edits not yet applied, as its controls hold them, and the level's
+    // place in the script's level list. Track is the text as typed, not yet a number.
+    struct LevelGroup {
+        std::uint32_t Index = 0;
+        std::string Name, FileName, Track, Legend;
+        bool Horizon = false, Lightning = false, ColAddHorizon = false, YoungLara = false,
+             UVRotate = false;
+        bool operator==(const LevelGroup&) const = default;
+    };
+    std::optional<LevelGroup> LevelEdits = std::nullopt;
     bool operator==(const TRecoveryCopy&) const = default;
 };
 
 std::string EncodeRecovery(const TRecoveryCopy& copy);
-// Nothing when the bytes are not one whole copy.
+// Nothing when the bytes are not one whole copy of a version this program reads.
 std::optional<TRecoveryCopy> DecodeRecovery(std::string_view bytes);
+
+// A copy of this start folder that no running editor holds.
+struct TLeftover {
+    enum class Kind {
+        Copy,     // read whole: Copy holds it
+        Damaged,  // cannot be read
+        Newer,    // written by a newer version of the program
+    };
+    QString File;
+    Kind Type = Kind::Copy;
+    QDateTime Written;
+    TRecoveryCopy Copy;
+};
 
 // Keeps a copy of the unsaved work of one editor in the user's data folder, so that a
 // crash or a killed session loses nothing that was more than a few seconds old. Each
@@ -47,6 +73,8 @@ public:
 
     // The longest a change waits before its copy is written.
     static constexpr int DelayMs = 3000;
+    // How many editors started in one folder keep copies at the same time.
+    static constexpr int Places = 64;
 
     TRecoveryStore(const QString& folder, const std::string& startDir, Source source,
                    QObject* parent = nullptr);
@@ -55,12 +83,28 @@ public:
     // The recovery folder in the user's application data folder.
     static QString DefaultFolder();
 
-    // This editor's copy; empty when the folder cannot be used (then nothing is kept).
+    // This editor's copy; empty while the folder cannot be used (each write tries again).
     QString FileName() const { return file_; }
     bool Pending() const { return timer_.isActive(); }
+    // False when the last write of the copy failed; true before the first.
+    bool LastWriteOk() const { return lastWriteOk_; }
+
+    // Every copy of this start folder that no running editor holds, newest first: those of
+    // editors that ended without a clean exit, this editor's own place included until it
+    // first writes or removes its copy there. Each stays locked by this editor, and so is
+    // offered to no other, until Discard or SetAside; one left alone is offered again at
+    // the next start. Deal with them before this editor first writes or removes its own
+    // copy, which replaces or removes the one found in its place.
+    std::vector<TLeftover> Leftovers();
+    // Removes a copy Leftovers found; false when it is still there.
+    bool Discard(const TLeftover& leftover);
+    // Moves a copy Leftovers found out of the way, beside where it was, under a name no
+    // editor looks for; its new path, or empty when it could not be moved.
+    QString SetAside(const TLeftover& leftover);
 
     enum class Leftover { None, Copy, Damaged };
-    // The copy an earlier editor left in this editor's place.
+    // The copy an earlier editor left in this editor's place (a newer version's counts as
+    // damaged). Leftovers replaces it; kept while the main window still calls it.
     Leftover Check(TRecoveryCopy& copy) const;
 
 public slots:
@@ -68,16 +112,33 @@ public slots:
     void Schedule();
     // Writes the copy now, or removes it when nothing is unsaved.
     void WriteNow();
-    // Removes the copy and forgets a pending write.
-    void Remove();
+    // Removes the copy and forgets a pending write; false when the copy is still there.
+    bool Remove();
 
 signals:
-    // After every write or removal of the copy.
+    // After every write or removal of the copy, whether it succeeded or not.
     void Updated();
+    // The first time in this run that the copy could not be written: a message for the
+    // user naming the file and the reason. Later failures are not told again.
+    void WriteFailed(const QString& message);
 
 private:
+    QString Claim(bool emptyOnly);
+    QString SlotBase(int slot) const;
+    bool Holds(const QString& file) const;
+
+    QString folder_;
+    QString base_;
     std::unique_ptr<QLockFile> lock_;
     QString file_;
+    // Why no place could be taken, while none is ours.
+    QString claimError_;
+    // The copy in our own place was left by an earlier editor.
+    bool ownIsLeftover_ = false;
+    // The locks of the copies Leftovers found, by copy file.
+    std::map<QString, std::unique_ptr<QLockFile>> held_;
     Source source_;
     QTimer timer_;
+    bool lastWriteOk_ = true;
+    bool failureTold_ = false;
 };
