@@ -55,6 +55,7 @@ struct TLeftover {
     };
     QString File;
     Kind Type = Kind::Copy;
+    // When the copy was last written.
     QDateTime Written;
     TRecoveryCopy Copy;
 };
@@ -125,7 +126,6 @@ signals:
 private:
     QString Claim(bool emptyOnly);
     QString SlotBase(int slot) const;
-    bool Holds(const QString& file) const;
 
     QString folder_;
     QString base_;
