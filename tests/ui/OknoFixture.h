@@ -108,6 +108,10 @@ public:
         w = std::make_unique<TOkno>(realPrompts ? *realPrompts : static_cast<IPrompts&>(prompts),
                                     realFiles ? *realFiles : static_cast<IFileChoosers&>(files));
         w->show();
+        // On a real X server with no window manager the window has the keyboard only once
+        // it is on the screen and asks for it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         // Reports deferred from start-up arrive with the first events.

@@ -145,9 +145,9 @@ TEST_F(Recovery, ARestoredCopyIsTheUnsavedScriptWithItsLanguageText) {
     EXPECT_EQ(w->Script->Note.str(), "niezapisana");
     EXPECT_EQ(Edit("edNote")->text(), QStringLiteral("niezapisana"));
     EXPECT_NE(Memo()->toPlainText().indexOf(QStringLiteral(";  niezapisana")), -1);
-    EXPECT_TRUE(w->Changes.IsChanged());
+    EXPECT_TRUE(w->Session->IsChanged());
     EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO*"));
-    ASSERT_EQ(w->CurrentLanguage, &w->Script->Languages.Items[0]);
+    ASSERT_EQ(w->Languages->CurrentLanguage, &w->Script->Languages.Items[0]);
     EXPECT_EQ(Find<QComboBox>("cbLang")->currentIndex(), 0);
     EXPECT_EQ(Find<QPlainTextEdit>("mnLang")->toPlainText(), QStringLiteral("Witaj\nCześć"));
     EXPECT_TRUE(w->LanguageEdited());
@@ -183,7 +183,7 @@ TEST_F(Recovery, ACopyThatHoldsNoScriptIsDamaged) {
     EXPECT_EQ(prompts.Texts(Kind::Error).size(), 1u);
     EXPECT_TRUE(prompts.Texts(Kind::Question).empty());
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_FALSE(w->Changes.IsChanged());
+    EXPECT_FALSE(w->Session->IsChanged());
 }
 
 }  // namespace

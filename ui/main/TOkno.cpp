@@ -160,7 +160,13 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     Timer1Timer();
 }
 
-TOkno::~TOkno() { delete ui; }
+TOkno::~TOkno() {
+    // The history's last signals, sent as it is cleared on its way out, must not reach the
+    // controls, which go first.
+    Session->Stack().disconnect(this);
+    Session->disconnect(this);
+    delete ui;
+}
 
 template <typename F>
 void TOkno::Command(F&& f) {
