@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   # the editor's windows; Qt's own texts in the user's language; a font for headless tests
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
+  # the save dialog of a GNOME desktop (Qt's GTK theme), tested on an X server in memory
+  qt6-gtk-platformtheme xvfb xauth
   # the audio preview: decoding and playing WAV tracks
   libsndfile1-dev qt6-multimedia-dev
   # tests and benchmarks

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <dlfcn.h>
+#include <type_traits>
 #include <QPushButton>
 #include <optional>
 
@@ -155,6 +158,117 @@ TEST_F(RealSaveDialog, AsksAboutTheCompletedNameAndNoKeepsTheOldFileWhole) {
         EXPECT_EQ(TempDir::Read(old).rfind(";**************************************\r\n", 0), 0u);
         EXPECT_EQ(OknoFixture::Entries(folder), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// GTK as Qt's GTK theme has loaded it into this process: the few calls that find the
+// desktop's file dialog and answer it as the user's Enter would, taken at run time so that
+// the tests need no GTK headers.
+struct TGtk {
+    struct GList {
+        void* data;
+        GList* next;
+        GList* prev;
+    };
+    GList* (*listToplevels)();
+    void (*freeList)(GList*);
+    unsigned long (*fileChooserType)();
+    int (*isA)(void*, unsigned long);
+    int (*visible)(void*);
+    void (*setCurrentName)(void*, const char*);
+    void (*respond)(void*, int);
+
+    static std::optional<TGtk> Loaded() {
+        // Loaded by the theme's plugin, apart from the program's own names.
+        void* lib = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (!lib) return std::nullopt;
+        TGtk g;
+        const auto take = [lib](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(lib, name));
+            return f != nullptr;
+        };
+        if (take(g.listToplevels, "gtk_window_list_toplevels") && take(g.freeList, "g_list_free") &&
+            take(g.fileChooserType, "gtk_file_chooser_get_type") && take(g.isA, "g_type_check_instance_is_a") &&
+            take(g.visible, "gtk_widget_get_visible") && take(g.setCurrentName, "gtk_file_chooser_set_current_name") &&
+            take(g.respond, "gtk_dialog_response"))
+            return g;
+        return std::nullopt;
+    }
+
+    // The file dialog on the screen; none while there is none.
+    void* ShownFileDialog() const {
+        void* found = nullptr;
+        GList* all = listToplevels();
+        for (GList* l = all; l && !found; l = l->next)
+            if (isA(l->data, fileChooserType()) && visible(l->data)) found = l->data;
+        freeList(all);
+        return found;
+    }
+};
+
+// The desktop's own save dialog, as Qt shows it on a GNOME desktop: a GTK window outside
+// Qt, which completes a bare name only after it has closed, so that any question it asked
+// itself would be about the name as typed. Runs where the GTK theme and an X display are
+// set (the suite runs it once so, under Xvfb).
+class GtkSaveDialog : public OknoFixture {
+public:
+    std::optional<TGtk> gtk;
+
+    void SetUp() override {
+        if (qgetenv("QT_QPA_PLATFORMTHEME") != "gtk3" || QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs QT_QPA_PLATFORMTHEME=gtk3 on an X display";
+        EnterTempDir();
+        realPrompts = std::make_unique<TMessageBoxPrompts>();
+        realFiles = std::make_unique<TFileDialogChoosers>();
+        Start();
+        gtk = TGtk::Loaded();
+        ASSERT_TRUE(gtk) << "the GTK theme did not load GTK";
+    }
+
+    // F2; the desktop's dialog gets `name` and is answered as Enter answers it; the question
+    // that must come about `expected` gets `answer`.
+    void SaveTyping(const QString& name, const QString& expected, QMessageBox::StandardButton answer) {
+        bool answered = false;
+        QTimer look;
+        look.setInterval(10);
+        // Enter is let pass until the dialog has looked into its folder, so it is given
+        // again until the dialog takes it.
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            void* dialog = gtk->ShownFileDialog();
+            if (!dialog) {
+                if (answered) look.stop();
+                return;
+            }
+            if (!answered) gtk->setCurrentName(dialog, name.toUtf8().constData());
+            answered = true;
+            gtk->respond(dialog, -5);  // GTK_RESPONSE_OK, the answer of Enter and of "Zapisz"
+        });
+        look.start();
+        std::optional<TNextModal<QMessageBox>> question;
+        question.emplace([&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Pytanie"));
+            EXPECT_TRUE(box.text().contains(expected)) << box.text().toStdString();
+            Press(box, answer);
+        });
+        Key(Qt::Key_F2);
+        EXPECT_TRUE(answered) << "no file dialog of the desktop was shown";
+    }
+};
+
+TEST_F(GtkSaveDialog, AsksAboutTheCompletedNameAndNoKeepsTheOldFileWhole) {
+    const std::string old = dir.Write("wynik.txt", "stare\r\n");
+    // The dialog opens in the folder the editor was started in, the test's.
+    const QString bare = QStringLiteral("wynik");
+
+    SaveTyping(bare, QStringLiteral("wynik.txt"), QMessageBox::No);
+    EXPECT_EQ(TempDir::Read(old), "stare\r\n");
+    EXPECT_FALSE(fs::exists(dir.File("wynik")));
+
+    SaveTyping(bare, QStringLiteral("wynik.txt"), QMessageBox::Yes);
+    EXPECT_EQ(TempDir::Read(old).rfind(";**************************************\r\n", 0), 0u);
 }
 
 }  // namespace
