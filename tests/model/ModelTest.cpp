@@ -308,3 +308,35 @@ TEST(RecordPool, RecordsKeepTheirPlaceAndContentsWhileOthersComeAndGo) {
         if (HasFailure()) break;
     }
 }
+
+// A copy of a level holds every value and copies of its items, apart from the original: the
+// script text written from it is the original's.
+TEST(CopyLevel, WritesAsTheOriginalAndSharesNothing) {
+    TScript original;
+    auto level = std::make_unique<TLevel>();
+    level->Name = "Alfa";
+    level->FileName = "data\\alfa";
+    level->Track = 513;
+    level->Horizon = level->Lightning = level->ColAddHorizon = level->YoungLara = level->UVRotate = true;
+    level->LoadCamera = {1, 2, 3, 4, 5, 6, 7};
+    level->Legend = "legenda";
+    level->Layer1 = {1, 2, 3, 4};
+    level->Mirror = "69,1";
+    for (auto* list : {&level->Puzzles, &level->PuzzleCombos, &level->Keys, &level->Pickups}) {
+        auto item = std::make_unique<TItem>();
+        item->Name = "element";
+        item->Nr1 = 3;
+        item->Nr2 = 4;
+        item->Data = "dane";
+        list->Add(std::move(item));
+    }
+    TScript copied;
+    copied.Levels.AddLevel(CopyLevel(*level));
+    original.Levels.AddLevel(std::move(level));
+    TLines a, b;
+    original.BuildText(a);
+    copied.BuildText(b);
+    EXPECT_EQ(a, b);
+    original.Levels.Items[0].Keys[0].Name = "inny";
+    EXPECT_EQ(copied.Levels.Items[0].Keys[0].Name, "element");
+}

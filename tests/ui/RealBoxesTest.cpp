@@ -218,9 +218,9 @@ public:
     std::optional<TGtk> gtk;
 
     void SetUp() override {
+        EnterTempDir();
         if (qgetenv("QT_QPA_PLATFORMTHEME") != "gtk3" || QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "needs QT_QPA_PLATFORMTHEME=gtk3 on an X display";
-        EnterTempDir();
         realPrompts = std::make_unique<TMessageBoxPrompts>();
         realFiles = std::make_unique<TFileDialogChoosers>();
         Start();

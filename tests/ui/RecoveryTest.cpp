@@ -3,6 +3,7 @@
 // one told. The store on its own is tested in RecoveryStoreTest.cpp.
 #include <QSignalSpy>
 
+#include "CommandLine.h"
 #include "OknoFixture.h"
 #include "TRecoveryStore.h"
 #include "Texts.h"
@@ -165,16 +166,32 @@ TEST_F(Recovery, ARestoredCopyIsTheUnsavedScriptWithItsLanguageText) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
-TEST_F(Recovery, ADamagedCopyIsReportedOnceAndRemoved) {
-    const std::string file = PathBytes(CopyFile());
-    CrashAndStartWith("DARO-RECOVERY 1\nSCRIPT 900\n[Title]");
-    EXPECT_EQ(prompts.Texts(Kind::Error),
-              std::vector<QString>{
-                  QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji jest uszkodzona i została usunięta.")});
-    EXPECT_FALSE(fs::exists(file));
-    prompts.Clear();
-    CrashAndStartAgain();
-    EXPECT_TRUE(prompts.shown.empty());
+// A copy the editor cannot read is moved aside, never deleted, and the message names where
+// it went; at the next start it is not offered again.
+TEST_F(Recovery, ACopyItCannotReadIsSetAsideAndNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DARO-RECOVERY 1\nSCRIPT 900\n[Title]", "jest uszkodzona"},
+        {"DARO-RECOVERY 7\nSCRIPT 9\n[Title]\r\n\nINNE\n", "pochodzi z nowszej wersji programu"},
+    };
+    for (const auto& [bytes, kind] : cases) {
+        SCOPED_TRACE(kind);
+        const std::string file = PathBytes(CopyFile());
+        prompts.Clear();
+        CrashAndStartWith(bytes);
+        const auto errors = prompts.Texts(Kind::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        const QString prefix = QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji %1. Odłożono ją jako:\n")
+                                   .arg(QString::fromUtf8(kind));
+        ASSERT_TRUE(errors[0].startsWith(prefix)) << errors[0].toStdString();
+        const std::string aside = PathBytes(errors[0].mid(prefix.size()));
+        EXPECT_EQ(TempDir::Read(aside), bytes);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(prompts.Texts(Kind::Question).empty());
+        prompts.Clear();
+        CrashAndStartAgain();
+        EXPECT_TRUE(prompts.shown.empty());
+        fs::remove(aside);
+    }
 }
 
 TEST_F(Recovery, ACopyThatHoldsNoScriptIsDamaged) {
@@ -184,6 +201,178 @@ TEST_F(Recovery, ACopyThatHoldsNoScriptIsDamaged) {
     EXPECT_TRUE(prompts.Texts(Kind::Question).empty());
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(w->Session->IsChanged());
+}
+
+}  // namespace
+
+namespace {
+
+// Work thrown away on purpose (New or Read answered "Nie") is not offered back after a
+// crash: its copy goes at once.
+TEST_F(Recovery, WorkDroppedOnPurposeLeavesNoCopy) {
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "Read" : "New");
+        ShowPage(QStringLiteral("Wersja"));
+        Type(Edit("edNote"), QStringLiteral("porzucona"));
+        WaitForCopy();
+        ASSERT_TRUE(Kept().has_value());
+        prompts.choices.push_back(TAnswer::No);
+        if (read)
+            ReadFile(dir.File("script.txt"));
+        else
+            Key(Qt::Key_F4);
+        EXPECT_FALSE(QFile::exists(CopyFile()));
+        EXPECT_FALSE(w->Recovery->Pending());
+    }
+    prompts.Clear();
+    CrashAndStartAgain();
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// A copy another editor of this folder left, in a place of its own, is offered too.
+TEST_F(Recovery, ASecondEditorsCopyIsOffered) {
+    {
+        auto second = std::make_unique<TRecoveryStore>(TRecoveryStore::DefaultFolder(), StartDir, [] {
+            return std::optional<TRecoveryCopy>(TRecoveryCopy{CrLf({"[Title]", "[Options]", "[Language]",
+                                                                    "[Level]", "Name=Drugi"}),
+                                                              "drugi", std::nullopt});
+        });
+        ASSERT_NE(second->FileName(), CopyFile()) << "a place of its own";
+        second->WriteNow();
+    }  // the second editor is gone, its copy stays
+    prompts.answers.push_back(true);
+    CrashAndStartAgain();
+    EXPECT_EQ(prompts.Texts(Kind::Question).size(), 1u);
+    ASSERT_EQ(w->Script->Levels.Items.Count(), 1u);
+    EXPECT_EQ(w->Script->Levels.Items[0].Name, "Drugi");
+    EXPECT_EQ(Edit("edNote")->text(), QStringLiteral("drugi"));
+    prompts.Clear();
+    w->Recovery->WriteNow();
+    prompts.answers.push_back(false);
+    CrashAndStartAgain();
+    EXPECT_EQ(prompts.Texts(Kind::Question).size(), 1u) << "one copy left: this editor's own";
+}
+
+// The level group's edits, not yet applied, come back as they were: shown, not applied.
+TEST_F(Recovery, TheLevelGroupsUnappliedEditsComeBack) {
+    ChooseLevel(0);
+    Type(Edit("edLevelName"), QStringLiteral("Alfa niezastosowana"));
+    SetTicked(Box("CheckBox7"), true);
+    WaitForCopy();
+    prompts.answers.push_back(true);
+    CrashAndStartAgain();
+    ASSERT_EQ(w->Levels->CurrentLevel, &w->Script->Levels.Items[0]);
+    EXPECT_EQ(w->Script->Levels.Items[0].Name, "Alfa");
+    EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Alfa niezastosowana"));
+    EXPECT_TRUE(Box("CheckBox7")->isChecked());
+    EXPECT_TRUE(w->LevelEdited());
+    EXPECT_EQ(Levels()->currentIndex(), 0);
+}
+
+// The paths dialog's settings are written when it is accepted, not only at exit, and as
+// the exit writes them.
+TEST_F(Recovery, AcceptedPathsAreWrittenAtOnce) {
+    CreateForms();
+    OnModal(
+        [](QDialog& d) {
+            Retype(d.findChild<QLineEdit*>("edAudio"), QStringLiteral("/muzyka"));
+            QTest::mouseClick(d.findChild<QToolButton*>("SpeedButton4"), Qt::LeftButton);
+        },
+        [&] { Find<QAction>("Opcje1")->trigger(); });
+    const std::string written = TempDir::Read(dir.File("opcje.dat"));
+    ASSERT_EQ(written.size(), TOpcje::FileSize);
+    EXPECT_EQ(written.substr(TOpcje::RecordSize, 8), std::string("\x07/muzyka"));
+    forms.reset();
+    w->Dialogs = {};
+    w->FormDestroy();
+    EXPECT_EQ(TempDir::Read(dir.File("opcje.dat")), written);
+    w.reset();
+}
+
+// A copy that cannot be written is told once a run, and tried again at the next change.
+TEST_F(Recovery, AFailedWriteIsToldOnceAndTriedAgain) {
+    const std::string file = PathBytes(CopyFile());
+    fs::create_directories(file);  // a folder where the copy should be
+    ShowPage(QStringLiteral("Wersja"));
+    Type(Edit("edNote"), QStringLiteral("a"));
+    WaitForCopy();
+    Type(Edit("edNote"), QStringLiteral("ab"));
+    WaitForCopy();
+    const auto errors = prompts.Texts(Kind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Nie można zapisać kopii niezapisanej pracy:"))) << errors[0].toStdString();
+    prompts.Clear();
+    fs::remove(file);
+    Type(Edit("edNote"), QStringLiteral("abc"));
+    WaitForCopy();
+    ASSERT_TRUE(Kept().has_value());
+    EXPECT_NE(Kept()->Script.find(";  abc\r\n"), std::string::npos);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// An exit called off keeps the copy: "Anuluj", "Tak" with the save dialog cancelled, and
+// "Tak" with a save that fails, which keeps the window open as well.
+TEST_F(Recovery, AnExitCalledOffKeepsTheCopy) {
+    const std::string readOnly = dir.Write("tylko_do_odczytu", "stary\r\n");
+    fs::create_directories(dir.File("folder.txt"));
+    ShowPage(QStringLiteral("Wersja"));
+    Type(Edit("edNote"), QStringLiteral("niezapisana"));
+    WaitForCopy();
+    prompts.choices.push_back(TAnswer::Cancel);
+    Click("SpeedButton7");
+    prompts.choices.push_back(TAnswer::Yes);
+    files.saveAnswers.push_back(std::nullopt);
+    Click("SpeedButton7");
+    prompts.choices.push_back(TAnswer::Yes);
+    files.saveAnswers.push_back(QString::fromStdString(dir.File("folder.txt")));  // a folder: cannot be written
+    prompts.answers.push_back(true);  // it "exists": replace it
+    Click("SpeedButton7");
+    EXPECT_EQ(prompts.Texts(Kind::ErrorReport).size(), 1u);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Session->IsChanged());
+    ASSERT_TRUE(Kept().has_value());
+    EXPECT_NE(Kept()->Script.find(";  niezapisana\r\n"), std::string::npos);
+}
+
+// A language taken out of the list, with its memo unsaved: restored, it is current again
+// as a removed one, the list without it.
+TEST_F(Recovery, ACopyWhoseLanguageWasRemovedRestoresItAsRemoved) {
+    dir.Write("jezyki/english.txt", "Hello\r\n");
+    ReadText(CrLf({"[Title]", "[Options]", "[Language]", "File=1,polski.txt", "File=2,english.txt", "[Level]"}));
+    EditNoteAndLanguage();
+    prompts.choices.push_back(TAnswer::No);  // not saved to its file: the memo keeps it
+    Click("spDellang");
+    ASSERT_EQ(w->Script->Languages.Items.Count(), 1u);
+    WaitForCopy();
+    prompts.answers.push_back(true);
+    CrashAndStartAgain();
+    ASSERT_EQ(w->Script->Languages.Items.Count(), 1u);
+    EXPECT_EQ(w->Script->Languages.Items[0].FileName, "english.txt");
+    ASSERT_NE(w->Languages->CurrentLanguage, nullptr);
+    EXPECT_EQ(w->Languages->CurrentLanguage->FileName, "polski.txt");
+    EXPECT_EQ(Find<QPlainTextEdit>("mnLang")->toPlainText(), QStringLiteral("Witaj\nCześć"));
+    EXPECT_EQ(Find<QComboBox>("cbLang")->currentIndex(), -1);
+}
+
+// A copy left behind is asked about before a file named on the command line is read; kept,
+// it is unsaved work that the file's reading asks about in turn.
+TEST_F(Recovery, ALeftoverCopyIsAskedAboutBeforeTheFileNamedAtStart) {
+    ShowPage(QStringLiteral("Wersja"));
+    Type(Edit("edNote"), QStringLiteral("niezapisana"));
+    WaitForCopy();
+    const std::string other = dir.Write("inny.txt", CrLf({"[Title]", "[Options]", "[Language]", "[Level]", "Name=Inny"}));
+    w->FormDestroy();
+    w.reset();
+    prompts.answers.push_back(true);
+    prompts.choices.push_back(TAnswer::Cancel);
+    w = std::make_unique<TOkno>(prompts, files);
+    w->show();
+    AtStart(*w, QString::fromStdString(other));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Znaleziono niezapisany skrypt z poprzedniej sesji. Przywrócić go ?"));
+    EXPECT_EQ(prompts.shown[1].text, QStringLiteral("Zapisać zmiany w skrypcie ?"));
+    EXPECT_EQ(Edit("edNote")->text(), QStringLiteral("niezapisana")) << "the restored work stays";
+    EXPECT_EQ(w->Script->Levels.Items[0].Name, "Alfa");
 }
 
 }  // namespace

@@ -207,6 +207,9 @@ void TOkno::FormCreate() {
     connect(Levels, &TLevelsPage::GroupEdited, Recovery.get(), &TRecoveryStore::Schedule);
     connect(Languages->ui->mnLang, &QPlainTextEdit::textChanged, Recovery.get(), &TRecoveryStore::Schedule);
     connect(Languages, &TLanguagesPage::MemoSaved, Recovery.get(), &TRecoveryStore::WriteNow);
+    // Told once a run; the copy is tried again at the next change.
+    connect(Recovery.get(), &TRecoveryStore::WriteFailed, this,
+            [this](const QString& message) { prompts_.Error(this, message); });
 }
 
 void TOkno::FormDestroy() {
@@ -445,33 +448,42 @@ std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {
 
 void TOkno::OfferRecovery() {
     Command([this] {
-        TRecoveryCopy copy;
-        switch (Recovery->Check(copy)) {
-            case TRecoveryStore::Leftover::None:
-                return;
-            case TRecoveryStore::Leftover::Damaged:
-                Recovery->Remove();
-                prompts_.Error(this, QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji "
-                                                    "jest uszkodzona i została usunięta."));
-                return;
-            case TRecoveryStore::Leftover::Copy:
-                break;
+        // Every copy an editor of this folder left when it did not end cleanly, newest
+        // first. One is restored; the others wait for the next start.
+        bool restored = false;
+        for (const TLeftover& leftover : Recovery->Leftovers()) {
+            if (leftover.Type != TLeftover::Kind::Copy) {
+                // Kept where the user can find it, never deleted: a later version of the
+                // program, or the user, may still read it.
+                const QString kind = leftover.Type == TLeftover::Kind::Newer
+                                         ? QStringLiteral("pochodzi z nowszej wersji programu")
+                                         : QStringLiteral("jest uszkodzona");
+                const QString aside = Recovery->SetAside(leftover);
+                prompts_.Error(this, aside.isEmpty()
+                                         ? QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji %1 "
+                                                          "i nie można jej odłożyć:\n%2")
+                                               .arg(kind, QDir::toNativeSeparators(leftover.File))
+                                         : QStringLiteral("Kopia niezapisanego skryptu z poprzedniej sesji %1. "
+                                                          "Odłożono ją jako:\n%2")
+                                               .arg(kind, QDir::toNativeSeparators(aside)));
+                continue;
+            }
+            if (restored) continue;
+            if (prompts_.Question(
+                    this, QStringLiteral("Znaleziono niezapisany skrypt z poprzedniej sesji. Przywrócić go ?"))) {
+                restored = Restore(leftover.Copy);
+            }
+            // Restored, the work lives on in this editor's own copy.
+            if (!Recovery->Discard(leftover))
+                prompts_.Error(this, QStringLiteral("Nie można usunąć kopii niezapisanego skryptu:\n%1")
+                                         .arg(QDir::toNativeSeparators(leftover.File)));
         }
-        if (!prompts_.Question(
-                this, QStringLiteral("Znaleziono niezapisany skrypt z poprzedniej sesji. Przywrócić go ?"))) {
-            Recovery->Remove();
-            return;
-        }
-        Restore(copy);
     });
 }
 
-void TOkno::Restore(const TRecoveryCopy& copy) {
-    // A copy that cannot be read back is reported once and goes.
-    auto removeOnFailure = qScopeGuard([this] { Recovery->Remove(); });
-    // Read exactly as Read reads a file the user chose.
-    if (!ReadScriptText(copy.Script)) return;
-    removeOnFailure.dismiss();
+bool TOkno::Restore(const TRecoveryCopy& copy) {
+    // Read exactly as Read reads a file the user chose; a copy that is no script is told.
+    if (!ReadScriptText(copy.Script)) return false;
     Script->Note = copy.Note;
     ShowScript();
     // Unsaved, with nothing to undo: the history before the crash is gone.
@@ -479,6 +491,7 @@ void TOkno::Restore(const TRecoveryCopy& copy) {
     if (copy.LevelEdits) Levels->RestoreGroupEdits(*copy.LevelEdits);
     if (copy.LanguageMemo) Languages->RestoreMemo(*copy.LanguageMemo);
     Recovery->WriteNow();
+    return true;
 }
 
 void TOkno::Timer1Timer() {

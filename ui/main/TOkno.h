@@ -127,7 +127,9 @@ private:
     bool SettleBeforeHistory(const class TScriptStep* step);
     // The text Compile would make now, with no box and no change to the model.
     TLines QuietlyCompiled();
-    void Restore(const TRecoveryCopy& copy);
+    // The copy's work in place of the script being edited, unsaved; false when the copy
+    // holds no script (which is told).
+    bool Restore(const TRecoveryCopy& copy);
     // Plays the track whose number the edit holds; `badNumber` is the button's own message.
     void PlayTrack(const QLineEdit* edit, const QString& badNumber);
 

@@ -289,14 +289,6 @@ QString TRecoveryStore::SetAside(const TLeftover& leftover) {
     return target;
 }
 
-TRecoveryStore::Leftover TRecoveryStore::Check(TRecoveryCopy& copy) const {
-    if (file_.isEmpty() || !QFile::exists(file_)) return Leftover::None;
-    TLeftover found = ReadLeftover(file_);
-    if (found.Type != TLeftover::Kind::Copy) return Leftover::Damaged;
-    copy = std::move(found.Copy);
-    return Leftover::Copy;
-}
-
 void TRecoveryStore::Schedule() {
     // Also while no place is ours: the write tries to take one again.
     if (!timer_.isActive()) timer_.start();

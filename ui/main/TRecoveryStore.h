@@ -103,11 +103,6 @@ public:
     // editor looks for; its new path, or empty when it could not be moved.
     QString SetAside(const TLeftover& leftover);
 
-    enum class Leftover { None, Copy, Damaged };
-    // The copy an earlier editor left in this editor's place (a newer version's counts as
-    // damaged). Leftovers replaces it; kept while the main window still calls it.
-    Leftover Check(TRecoveryCopy& copy) const;
-
 public slots:
     // Something changed: the copy follows within DelayMs.
     void Schedule();
