@@ -421,27 +421,32 @@ void TLevelsPage::spDelClick() {
     });
 }
 
-void TLevelsPage::SpeedButton11Click() {
-    session_.Run([this] {
-        if (!CurrentLevel || !dialogs_.frLayer) return;
+template <typename Part, typename Edit>
+void TLevelsPage::EditPart(Part TLevel::*part, const QString& step, Edit&& edit) {
+    session_.Run([&] {
+        if (!CurrentLevel) return;
         const int index = script_->Levels.Items.IndexOf(CurrentLevel);
-        const TLayer1 before = CurrentLevel->Layer1;
-        dialogs_.frLayer->EditLayer(CurrentLevel->Layer1);
-        if (index < 0 || CurrentLevel->Layer1 == before) return;
-        session_.Push(new TPartStep<TLayer1>(*this, index, &TLevel::Layer1, before, CurrentLevel->Layer1,
-                                             QStringLiteral("Kolor nieba planszy %1").arg(LevelName(*CurrentLevel))));
+        const Part before = CurrentLevel->*part;
+        // The dialog writes into the level itself, and only when the user accepts.
+        if (!edit(CurrentLevel->*part) || index < 0 || CurrentLevel->*part == before) return;
+        session_.Push(new TPartStep<Part>(*this, index, part, before, CurrentLevel->*part,
+                                          step.arg(LevelName(*CurrentLevel))));
+    });
+}
+
+void TLevelsPage::SpeedButton11Click() {
+    EditPart(&TLevel::Layer1, QStringLiteral("Kolor nieba planszy %1"), [this](TLayer1& layer) {
+        if (!dialogs_.frLayer) return false;
+        dialogs_.frLayer->EditLayer(layer);
+        return dialogs_.frLayer->Accepted;
     });
 }
 
 void TLevelsPage::SpeedButton12Click() {
-    session_.Run([this] {
-        if (!CurrentLevel || !dialogs_.frCamera) return;
-        const int index = script_->Levels.Items.IndexOf(CurrentLevel);
-        const TCamera before = CurrentLevel->LoadCamera;
-        dialogs_.frCamera->EditCamera(CurrentLevel->LoadCamera);
-        if (index < 0 || CurrentLevel->LoadCamera == before) return;
-        session_.Push(new TPartStep<TCamera>(*this, index, &TLevel::LoadCamera, before, CurrentLevel->LoadCamera,
-                                             QStringLiteral("Obraz widoku planszy %1").arg(LevelName(*CurrentLevel))));
+    EditPart(&TLevel::LoadCamera, QStringLiteral("Obraz widoku planszy %1"), [this](TCamera& camera) {
+        if (!dialogs_.frCamera) return false;
+        dialogs_.frCamera->EditCamera(camera);
+        return dialogs_.frCamera->Accepted;
     });
 }
 

@@ -76,6 +76,10 @@ private:
     class TItemsStep;
 
     void ApplyLevel();
+    // A dialog on one part of the current level; `edit` shows it and says whether it was
+    // accepted. A change is a step.
+    template <typename Part, typename Edit>
+    void EditPart(Part TLevel::*part, const QString& step, Edit&& edit);
     // After a step is undone or done again: the touched level is current, selected and
     // shown (none when the index is past the list).
     void ShowTouched(int index);
