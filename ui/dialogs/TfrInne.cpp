@@ -58,7 +58,6 @@ int SelectedLine(const QListWidget* list) {
 TfrInne::TfrInne(IPrompts& prompts, TfrItem& itemEditor, QWidget* parent)
     : TEditingDialog(parent), ui(new Ui::frInne), prompts_(prompts), itemEditor_(itemEditor) {
     ui->setupUi(this);
-    FixSize();
     ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
 
     PopupMenu1 = new QMenu(this);
@@ -73,6 +72,9 @@ TfrInne::TfrInne(IPrompts& prompts, TfrItem& itemEditor, QWidget* parent)
     SetOkButton(ui->SpeedButton1);
 
     lists_ = {ui->lsPuzzle, ui->lsPuzzleCombo, ui->lsPickup, ui->lsKey};
+    // A level can hold many items: room a designer gives the dialog goes to the lists; the
+    // OK bar below them stays as wide as it opens.
+    AllowGrowing({ui->lsPuzzle, ui->lsPuzzleCombo, ui->lsPickup, ui->lsKey}, {ui->SpeedButton1});
     for (QListWidget* list : lists_) {
         // Presses arrive at the viewport; keyboard focus at the list box itself.
         list->viewport()->installEventFilter(this);
