@@ -92,7 +92,10 @@ TfrOpcje::TfrOpcje(QWidget* parent)
     // The first showing has the tree at the start directory; later ones where it was left.
     FillVolumes();
     ChangeDirectory(PathText(StartDir));
-    FixSize();
+    // Deep folder trees want room: what a designer gives the dialog goes to the tree. The
+    // fields, their labels and buttons keep their size beside it; the buttons below and the
+    // volume selector under the tree keep the width they open with.
+    AllowGrowing({ui->lsDir}, {ui->SpeedButton4, ui->SpeedButton5, ui->DriveComboBox1});
 }
 
 TfrOpcje::~TfrOpcje() {
