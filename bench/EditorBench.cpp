@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <memory>
@@ -16,7 +19,9 @@
 #include "LineList.h"
 #include "Prompts.h"
 #include "TForms.h"
+#include "TLevelsPage.h"
 #include "TOkno.h"
+#include "TSession.h"
 #include "TScript.h"
 #include "Texts.h"
 
@@ -132,8 +137,172 @@ void BM_StartEditorWindow(benchmark::State& state) {
     }
 }
 
+// --- The levels page on the large script -----------------------------------------------
+// Each operation as the user makes it, the level list refreshed, beside its floor: the same
+// change made to the model alone and shown in bare controls the least it can be.
+
+// The editor with the large script read and its levels page shown.
+struct LevelsEditor : Editor {
+    LevelsEditor() {
+        okno.Czytaj1Click();
+        okno.Levels->LevelSelect(0);
+        Settle();
+    }
+    QComboBox& Levels() { return *okno.Levels->findChild<QComboBox*>(QStringLiteral("cbLevels")); }
+    QLineEdit& Edit(const char* name) { return *okno.Levels->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+};
+
+// Bare controls as the level group has them.
+struct BareGroup {
+    QWidget page;
+    QComboBox levels{&page};
+    QLineEdit name{&page}, file{&page}, track{&page}, legend{&page};
+    QCheckBox flags[5] = {QCheckBox(&page), QCheckBox(&page), QCheckBox(&page), QCheckBox(&page), QCheckBox(&page)};
+    TScript script{fixture->script};
+    BareGroup() {
+        QStringList names;
+        for (const auto& level : script.Levels.Items) names << ToQ(level->Name);
+        levels.addItems(names);
+        page.show();
+        Settle();
+    }
+    void Show(const TLevel& l) {
+        name.setText(ToQ(l.Name));
+        file.setText(ToQ(l.FileName));
+        track.setText(QString::number(l.Track));
+        legend.setText(ToQ(l.Legend));
+        const bool values[] = {l.Horizon, l.Lightning, l.ColAddHorizon, l.YoungLara, l.UVRotate};
+        for (int i = 0; i < 5; ++i) flags[i].setChecked(values[i]);
+    }
+};
+
+void BM_ChooseLevelFloor(benchmark::State& state) {
+    BareGroup bare;
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 997) % static_cast<int>(bare.script.Levels.Items.Count());
+        bare.levels.setCurrentIndex(i);
+        bare.Show(bare.script.Levels.Items[static_cast<std::size_t>(i)]);
+        Settle();
+    }
+}
+
+void BM_ChooseLevelWindow(benchmark::State& state) {
+    LevelsEditor editor;
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 997) % static_cast<int>(editor.okno.Script->Levels.Items.Count());
+        editor.okno.Levels->LevelSelect(i);
+        Settle();
+    }
+}
+
+void BM_ApplyFloor(benchmark::State& state) {
+    BareGroup bare;
+    int n = 0;
+    for (auto _ : state) {
+        TLevel& l = bare.script.Levels.Items[0];
+        l.Name = "Nazwa " + std::to_string(++n);
+        bare.levels.setItemText(0, ToQ(l.Name));
+        Settle();
+    }
+}
+
+void BM_ApplyWindow(benchmark::State& state) {
+    LevelsEditor editor;
+    int n = 0;
+    for (auto _ : state) {
+        editor.Edit("edLevelName").setText(QStringLiteral("Nazwa %1").arg(++n));
+        editor.okno.Levels->SpeedButton9Click();
+        Settle();
+    }
+}
+
+// Add and Delete in pairs, so that the list keeps its length.
+void BM_AddDeleteFloor(benchmark::State& state) {
+    BareGroup bare;
+    for (auto _ : state) {
+        bare.script.Levels.AddLevel(std::make_unique<TLevel>());
+        bare.levels.addItem(QStringLiteral("Level"));
+        bare.Show(bare.script.Levels.Items[bare.script.Levels.Items.Count() - 1]);
+        bare.script.Levels.Items.Delete(bare.script.Levels.Items.Count() - 1);
+        bare.levels.removeItem(bare.levels.count() - 1);
+        bare.Show(bare.script.Levels.Items[0]);
+        Settle();
+    }
+}
+
+void BM_AddDeleteWindow(benchmark::State& state) {
+    LevelsEditor editor;
+    for (auto _ : state) {
+        editor.okno.Levels->SpeedButton2Click();
+        editor.okno.Levels->spDelClick();
+        Settle();
+    }
+}
+
+// Down and up again, a level in the middle.
+void BM_MoveFloor(benchmark::State& state) {
+    BareGroup bare;
+    auto& items = bare.script.Levels.Items;
+    for (auto _ : state) {
+        for (const auto [from, to] : {std::pair{2500, 2501}, std::pair{2501, 2500}}) {
+            items.Insert(to, items.Delete(from));
+            const QString text = bare.levels.itemText(from);
+            bare.levels.removeItem(from);
+            bare.levels.insertItem(to, text);
+            bare.levels.setCurrentIndex(to);
+        }
+        Settle();
+    }
+}
+
+void BM_MoveWindow(benchmark::State& state) {
+    LevelsEditor editor;
+    editor.okno.Levels->LevelSelect(2500);
+    for (auto _ : state) {
+        editor.okno.Levels->spDownClick();
+        editor.okno.Levels->spUpClick();
+        Settle();
+    }
+}
+
+// A copy made and taken back.
+void BM_CopyFloor(benchmark::State& state) {
+    BareGroup bare;
+    auto& items = bare.script.Levels.Items;
+    for (auto _ : state) {
+        items.Insert(2501, CopyLevel(items[2500]));
+        bare.levels.insertItem(2501, bare.levels.itemText(2500));
+        bare.Show(items[2501]);
+        items.Delete(2501);
+        bare.levels.removeItem(2501);
+        Settle();
+    }
+}
+
+void BM_CopyWindow(benchmark::State& state) {
+    LevelsEditor editor;
+    editor.okno.Levels->LevelSelect(2500);
+    for (auto _ : state) {
+        editor.okno.Levels->spCopyClick();
+        editor.okno.Session->Stack().undo();
+        Settle();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChooseLevelFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChooseLevelWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddDeleteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddDeleteWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileFloor)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -102,6 +103,9 @@ public:
         SetCurrentDir(dir.Path().string());
         StartDir = dir.Path().string();
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.Path().string()));
+        // The window's remembered size and page, apart for every test.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromStdString((data.Path() / "config").string()));
     }
 
     void Start() {

@@ -1,5 +1,8 @@
 #include "TLevelsPage.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QCompleter>
 #include <QScopeGuard>
 #include <QStyle>
 
@@ -212,6 +215,53 @@ private:
     bool first_ = true;
 };
 
+// "W górę", "W dół": a level moved from one place to the next.
+class TLevelsPage::TMoveStep : public TScriptStep {
+public:
+    TMoveStep(TLevelsPage& page, int from, int to) : page_(page), from_(from), to_(to) {
+        setText(QStringLiteral("%1 planszę %2")
+                    .arg(to > from ? QStringLiteral("Przesuń w dół") : QStringLiteral("Przesuń w górę"),
+                         LevelName(page.script_->Levels.Items[static_cast<std::size_t>(from)])));
+    }
+    bool TouchesLevels() const override { return true; }
+    void undo() override { Move(to_, from_); }
+    void redo() override { Move(from_, to_); }
+
+private:
+    void Move(int from, int to) {
+        auto& items = page_.script_->Levels.Items;
+        items.Insert(static_cast<std::size_t>(to), items.Delete(static_cast<std::size_t>(from)));
+        page_.ShowTouched(to);
+    }
+
+    TLevelsPage& page_;
+    int from_;
+    int to_;
+};
+
+// "Powiel": a copy of a level, items and all, right after it.
+class TLevelsPage::TCopyStep : public TScriptStep {
+public:
+    TCopyStep(TLevelsPage& page, int index)
+        : page_(page), index_(index), copy_(CopyLevel(page.script_->Levels.Items[static_cast<std::size_t>(index)])) {
+        setText(QStringLiteral("Powiel planszę %1").arg(LevelName(*copy_)));
+    }
+    bool TouchesLevels() const override { return true; }
+    void undo() override {
+        copy_ = page_.script_->Levels.Items.Delete(static_cast<std::size_t>(index_ + 1));
+        page_.ShowTouched(index_);
+    }
+    void redo() override {
+        page_.script_->Levels.Items.Insert(static_cast<std::size_t>(index_ + 1), std::move(copy_));
+        page_.ShowTouched(index_ + 1);
+    }
+
+private:
+    TLevelsPage& page_;
+    int index_;
+    std::unique_ptr<TLevel> copy_;
+};
+
 TLevelsPage::TLevelsPage(std::unique_ptr<TScript>& script, TSession& session, TDialogs& dialogs,
                          QWidget* parent)
     : QWidget(parent), ui(new Ui::LevelsPage), script_(script), session_(session), dialogs_(dialogs) {
@@ -237,6 +287,29 @@ TLevelsPage::TLevelsPage(std::unique_ptr<TScript>& script, TSession& session, TD
     connect(ui->SpeedButton11, &QToolButton::clicked, this, &TLevelsPage::SpeedButton11Click);
     connect(ui->SpeedButton12, &QToolButton::clicked, this, &TLevelsPage::SpeedButton12Click);
     connect(ui->SpeedButton8, &QToolButton::clicked, this, &TLevelsPage::SpeedButton8Click);
+    connect(ui->spUp, &QToolButton::clicked, this, &TLevelsPage::spUpClick);
+    connect(ui->spDown, &QToolButton::clicked, this, &TLevelsPage::spDownClick);
+    connect(ui->spCopy, &QToolButton::clicked, this, &TLevelsPage::spCopyClick);
+    ui->spUp->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
+    ui->spDown->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
+    ui->spCopy->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
+
+    // A level of thousands is found by part of its name: the list offers every level that
+    // holds what is typed, and Enter takes the next one that does.
+    auto* completer = new QCompleter(ui->cbLevels->model(), this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(15);
+    ui->edFind->setCompleter(completer);
+    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this, completer](const QModelIndex& index) {
+                const auto* proxy = qobject_cast<const QAbstractProxyModel*>(completer->completionModel());
+                LevelSelect(proxy ? proxy->mapToSource(index).row() : index.row());
+            });
+    connect(ui->edFind, &QLineEdit::returnPressed, this, [this] {
+        if (!ui->edFind->completer()->popup()->isVisible()) FindLevel(ui->edFind->text());
+    });
 
     for (QLineEdit* e : {ui->edLevelName, ui->edLevelFile, ui->edLevelSnd, ui->edLegend})
         connect(e, &QLineEdit::textEdited, this, &TLevelsPage::GroupEdited);
@@ -290,8 +363,18 @@ void TLevelsPage::ShowTouched(int index) {
 
 void TLevelsPage::ApplyEnablingRules() {
     if (ui->cbLevels->count() == 0) CurrentLevel = nullptr;
-    ui->spDel->setEnabled(script_ && !script_->Levels.Items.Empty());
+    const int count = script_ ? static_cast<int>(script_->Levels.Items.Count()) : 0;
+    const int index = CurrentLevel ? script_->Levels.Items.IndexOf(CurrentLevel) : -1;
+    ui->spDel->setEnabled(count > 0);
     ui->gbLevel->setEnabled(CurrentLevel != nullptr);
+    ui->spUp->setEnabled(index > 0);
+    ui->spDown->setEnabled(index >= 0 && index + 1 < count);
+    ui->spCopy->setEnabled(index >= 0);
+    // The current level's place in the script, the order of the game.
+    ui->lbPlace->setText(count == 0 ? QString()
+                                    : QStringLiteral("%1 / %2")
+                                          .arg(index >= 0 ? QString::number(index + 1) : QStringLiteral("–"))
+                                          .arg(count));
 }
 
 bool TLevelsPage::LevelEdited() const {
@@ -465,4 +548,49 @@ void TLevelsPage::SpeedButton8Click() {
         const auto stop = qScopeGuard([changes] { QObject::disconnect(changes); });
         dialogs_.frInne->EditItems(*CurrentLevel);
     });
+}
+
+void TLevelsPage::MoveLevel(int delta) {
+    session_.Run([this, delta] {
+        if (!SettleLevelEdits()) return;
+        const int index = script_->Levels.Items.IndexOf(CurrentLevel);
+        const int to = index + delta;
+        if (index < 0 || to < 0 || to >= static_cast<int>(script_->Levels.Items.Count())) return;
+        session_.Push(new TMoveStep(*this, index, to));
+    });
+}
+
+void TLevelsPage::spUpClick() { MoveLevel(-1); }
+
+void TLevelsPage::spDownClick() { MoveLevel(+1); }
+
+void TLevelsPage::spCopyClick() {
+    session_.Run([this] {
+        if (!SettleLevelEdits()) return;
+        const int index = script_->Levels.Items.IndexOf(CurrentLevel);
+        if (index >= 0) session_.Push(new TCopyStep(*this, index));
+    });
+}
+
+void TLevelsPage::ChooseNearby(int delta) {
+    const int count = static_cast<int>(script_->Levels.Items.Count());
+    if (count == 0) return;
+    const int index = script_->Levels.Items.IndexOf(CurrentLevel);
+    const int to = index < 0 ? (delta > 0 ? 0 : count - 1) : index + delta;
+    if (to < 0 || to >= count || to == index) return;
+    LevelSelect(to);
+}
+
+void TLevelsPage::FindLevel(const QString& text) {
+    if (text.isEmpty()) return;
+    const auto& items = script_->Levels.Items;
+    const int count = static_cast<int>(items.Count());
+    const int from = items.IndexOf(CurrentLevel);
+    for (int step = 1; step <= count; ++step) {
+        const int i = (from + step) % count;
+        if (ToQ(items[static_cast<std::size_t>(i)].Name).contains(text, Qt::CaseInsensitive)) {
+            LevelSelect(i);
+            return;
+        }
+    }
 }

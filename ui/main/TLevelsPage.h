@@ -60,6 +60,15 @@ public slots:
     void SpeedButton11Click();  // Kolor nieba
     void SpeedButton12Click();  // Obraz widoku
     void SpeedButton8Click();   // Inne
+    void spUpClick();           // W górę
+    void spDownClick();         // W dół
+    void spCopyClick();         // Powiel
+    // The level `delta` places on from the current one (the first or the last when none is
+    // current), after the question about the group's edits; nothing past either end.
+    void ChooseNearby(int delta);
+    // The first level after the current one whose name holds the text, letter case
+    // ignored, wrapping round to the start.
+    void FindLevel(const QString& text);
 
 signals:
     // A step was undone or done again here: the window shows the page.
@@ -74,6 +83,8 @@ private:
     template <typename Part>
     class TPartStep;
     class TItemsStep;
+    class TMoveStep;
+    class TCopyStep;
 
     void ApplyLevel();
     // A dialog on one part of the current level; `edit` shows it and says whether it was
@@ -83,6 +94,8 @@ private:
     // After a step is undone or done again: the touched level is current, selected and
     // shown (none when the index is past the list).
     void ShowTouched(int index);
+    // Moves the current level one place up (-1) or down (+1), as a step.
+    void MoveLevel(int delta);
 
     std::unique_ptr<TScript>& script_;
     TSession& session_;

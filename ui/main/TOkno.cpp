@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSettings>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 
@@ -26,6 +28,7 @@
 #include "TRecoveryStore.h"
 #include "TSession.h"
 #include "TSoundPlayer.h"
+#include "TSourceMemo.h"
 #include "Texts.h"
 #include "TfrInfo.h"
 #include "TfrOpcje.h"
@@ -99,15 +102,17 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
                           static_cast<QObject*>(Levels)})
         connect(page, SIGNAL(ShowPage(QWidget*)), ui->PageControl1, SLOT(setCurrentWidget(QWidget*)));
 
-    ui->mnText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QStyle* s = style();
     ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     ui->SpeedButton6->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
     ui->SpeedButton7->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
 
-    // The window keeps the size its contents ask for; nothing resizes it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowMaximizeButtonHint);
+    // Larger than designed, the room goes to what holds text: the source memo most, then
+    // the pages, where the memos and lists take it and the forms keep their sizes.
+    ui->MainLayout->setStretch(0, 3);
+    ui->MainLayout->setStretch(1, 2);
+    ui->LeftColumn->setStretch(0, 1);
+    ui->LeftColumn->setStretch(1, 0);
 
     connect(ui->Nowy1, &QAction::triggered, this, &TOkno::Nowy1Click);
     connect(ui->Czytaj1, &QAction::triggered, this, &TOkno::Czytaj1Click);
@@ -125,6 +130,19 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     // text field the field's own typing is undone first, as in any edit.
     ui->Cofnij1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     ui->Ponow1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Levels by the keyboard, from any page: the search field, the previous and next level.
+    const auto onLevels = [this](QKeySequence keys, std::function<void()> act) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, act] {
+            ui->PageControl1->setCurrentWidget(Levels);
+            act();
+        });
+    };
+    onLevels(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        Levels->ui->edFind->setFocus();
+        Levels->ui->edFind->selectAll();
+    });
+    onLevels(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { Levels->ChooseNearby(-1); });
+    onLevels(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { Levels->ChooseNearby(+1); });
     connect(ui->Cofnij1, &QAction::triggered, this, &TOkno::Cofnij1Click);
     connect(ui->Ponow1, &QAction::triggered, this, &TOkno::Ponow1Click);
     QUndoStack& stack = Session->Stack();
@@ -150,6 +168,9 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
 
     connect(Session.get(), &TSession::ChangedStateChanged, this, &QWidget::setWindowModified);
     connect(Session.get(), &TSession::CommandEnded, this, &TOkno::Timer1Timer);
+    connect(Session.get(), &TSession::CommandEnded, this, [this] {
+        if (errorLine_ > 0) ui->mnText->GoToLine(std::exchange(errorLine_, 0));
+    });
 
     // Edits and memos take dropped text themselves; a dropped file is the window's.
     setAcceptDrops(true);
@@ -158,6 +179,40 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
 
     FormCreate();
     Timer1Timer();
+    // The designed size is the smallest; the user's own size, place and page come back.
+    adjustSize();
+    setMinimumSize(size());
+    RestoreWindow();
+}
+
+namespace {
+
+// The user's own settings of the window, apart from the designer's folder: an INI file in
+// the user's configuration folder on every system.
+std::unique_ptr<QSettings> WindowSettings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("daro-editor"), QStringLiteral("daro-editor"));
+}
+
+const QString GeometryKey = QStringLiteral("okno/geometria");
+const QString PageKey = QStringLiteral("okno/strona");
+
+}  // namespace
+
+void TOkno::RestoreWindow() {
+    const auto settings = WindowSettings();
+    // A place on a screen that is gone is moved onto one that is there.
+    const QByteArray geometry = settings->value(GeometryKey).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    bool ok = false;
+    const int page = settings->value(PageKey).toInt(&ok);
+    if (ok && page >= 0 && page < ui->PageControl1->count()) ui->PageControl1->setCurrentIndex(page);
+}
+
+void TOkno::KeepWindow() {
+    const auto settings = WindowSettings();
+    settings->setValue(GeometryKey, saveGeometry());
+    settings->setValue(PageKey, ui->PageControl1->currentIndex());
 }
 
 TOkno::~TOkno() {
@@ -284,7 +339,17 @@ bool TOkno::ReadScriptText(const std::string& bytes) {
     // Read into a fresh script: a failed read leaves the one being edited as it was.
     // The reader sets every scalar field, so a fresh script ends as a reset one would.
     auto fresh = std::make_unique<TScript>();
-    fresh->ReadFromText(bytes);
+    try {
+        fresh->ReadFromText(bytes);
+    } catch (const EError& e) {
+        // The text the error names a line of is shown, and that line once the report is
+        // closed; the script being edited stays as it was.
+        if (e.Line() > 0) {
+            ui->mnText->setPlainText(MemoText(SplitLines(bytes)));
+            errorLine_ = e.Line();
+        }
+        throw;
+    }
     ui->mnText->setPlainText(MemoText(SplitLines(bytes)));
     Script = std::move(fresh);
     StartAfresh();
@@ -409,6 +474,7 @@ void TOkno::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    KeepWindow();
     Recovery->Remove();
     event->accept();
 }

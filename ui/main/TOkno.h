@@ -104,6 +104,9 @@ protected:
 
 private:
     void FormCreate();
+    // The window's size, place, state and page, kept between runs in the user's settings.
+    void RestoreWindow();
+    void KeepWindow();
     void opUstal(int tag, bool checked);
     // Runs a command inside the guard, then applies the enabling rules.
     template <typename F>
@@ -137,4 +140,6 @@ private:
     IFileChoosers& files_;
     QString openDir_;
     QString saveDir_;
+    // The line of the source memo that the error being reported names; 0 for none.
+    int errorLine_ = 0;
 };

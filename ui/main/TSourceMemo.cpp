@@ -1,0 +1,106 @@
+#include "TSourceMemo.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QTextBlock>
+
+TScriptHighlighter::TScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+    section_.setForeground(QColor(0x1f, 0x4e, 0x9a));
+    section_.setFontWeight(QFont::Bold);
+    key_.setForeground(QColor(0x7a, 0x2e, 0x8e));
+    comment_.setForeground(QColor(0x5b, 0x7a, 0x3a));
+    comment_.setFontItalic(true);
+}
+
+void TScriptHighlighter::highlightBlock(const QString& text) {
+    // Leading blanks are passed over, as the reader passes them over.
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) ++start;
+    if (start == text.size()) return;
+    if (text[start] == u';') {
+        setFormat(int(start), int(text.size() - start), comment_);
+    } else if (text[start] == u'[') {
+        const qsizetype end = text.indexOf(u']', start);
+        setFormat(int(start), int((end < 0 ? text.size() : end + 1) - start), section_);
+    } else if (const qsizetype eq = text.indexOf(u'='); eq > start) {
+        setFormat(int(start), int(eq - start), key_);
+    }
+}
+
+class TSourceMemo::TMargin : public QWidget {
+public:
+    explicit TMargin(TSourceMemo& memo) : QWidget(&memo), memo_(memo) {}
+    QSize sizeHint() const override { return {memo_.MarginWidth(), 0}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { memo_.PaintMargin(event); }
+
+private:
+    TSourceMemo& memo_;
+};
+
+TSourceMemo::TSourceMemo(QWidget* parent)
+    : QPlainTextEdit(parent), margin_(new TMargin(*this)), highlighter_(new TScriptHighlighter(document())) {
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(MarginWidth(), 0, 0, 0); });
+    connect(this, &QPlainTextEdit::updateRequest, this, &TSourceMemo::UpdateMargin);
+    // The cursor's line number is drawn in bold.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, margin_, qOverload<>(&QWidget::update));
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+}
+
+int TSourceMemo::MarginWidth() const {
+    int digits = 1;
+    for (int n = qMax(1, blockCount()); n >= 10; n /= 10) ++digits;
+    return fontMetrics().horizontalAdvance(u'9') * (digits + 1) + 6;
+}
+
+void TSourceMemo::GoToLine(int line) {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    setTextCursor(cursor);
+    centerCursor();
+    setFocus();
+}
+
+void TSourceMemo::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect r = contentsRect();
+    margin_->setGeometry(QRect(r.left(), r.top(), MarginWidth(), r.height()));
+}
+
+bool TSourceMemo::viewportEvent(QEvent* event) {
+    // A new font, or a new scale, changes the digits' width.
+    if (event->type() == QEvent::FontChange) setViewportMargins(MarginWidth(), 0, 0, 0);
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+void TSourceMemo::UpdateMargin(const QRect& rect, int dy) {
+    if (dy != 0)
+        margin_->scroll(0, dy);
+    else
+        margin_->update(0, rect.y(), margin_->width(), rect.height());
+}
+
+void TSourceMemo::PaintMargin(QPaintEvent* event) {
+    QPainter painter(margin_);
+    painter.fillRect(event->rect(), palette().color(QPalette::AlternateBase));
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.setFont(font());
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int current = textCursor().blockNumber();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const int height = qRound(blockBoundingRect(block).height());
+        if (block.isVisible() && top + height >= event->rect().top()) {
+            QFont f = font();
+            f.setBold(block.blockNumber() == current);
+            painter.setFont(f);
+            painter.drawText(0, top, margin_->width() - 4, fontMetrics().height(), Qt::AlignRight,
+                             QString::number(block.blockNumber() + 1));
+        }
+        top += height;
+        block = block.next();
+    }
+}
