@@ -124,13 +124,15 @@ struct RefusedRead {
     std::string content;
     std::optional<FakePrompts::Kind> kind;
     std::vector<QString> fragments;  // all of them in the one box shown
+    // An error that names a line shows the file it is a line of, in the source memo only.
+    bool memoShowsFile = false;
     friend void PrintTo(const RefusedRead& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReadRefused : public MainWindow, public ::testing::WithParamInterface<RefusedRead> {};
 
-// Whatever stops a Read, the script being edited, the source and the controls stay as
-// they were.
+// Whatever stops a Read, the script being edited and the controls stay as they were; so
+// does the source, but for the text of a file whose error names a line.
 TEST_P(ReadRefused, KeepsEverythingAsItWas) {
     const auto& c = GetParam();
     ReadScriptAndChooseBeta();
@@ -174,7 +176,7 @@ TEST_P(ReadRefused, KeepsEverythingAsItWas) {
     EXPECT_EQ(w->Script->Languages.Items.Count(), 1u);
     EXPECT_EQ(w->Script->TitleCamera, (TCamera{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(w->Levels->CurrentLevel, current);
-    EXPECT_EQ(Memo()->toPlainText(), memo);
+    EXPECT_EQ(Memo()->toPlainText(), c.memoShowsFile ? MemoText(SplitLines(c.content)) : memo);
     EXPECT_EQ(ComboTexts(Levels()), (QStringList{QStringLiteral("Świątynia"), QStringLiteral("Beta")}));
     EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Beta"));
     EXPECT_EQ(Edit("edNote")->text(), QStringLiteral("nie zebrana"));
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("Cannot open file "), QStringLiteral("brak.txt.")}},
         RefusedRead{"ConversionErrorInALevelLine", RefusedRead::File, FailingScript(),
                     FakePrompts::Kind::ErrorReport,
-                    {QStringLiteral("'data\\beta' is not a valid integer value."), QStringLiteral("15")}}),
+                    {QStringLiteral("'data\\beta' is not a valid integer value."), QStringLiteral("15")}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- New -------------------------------------------------------------------------------
