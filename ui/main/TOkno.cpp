@@ -113,6 +113,8 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     ui->MainLayout->setStretch(1, 2);
     ui->LeftColumn->setStretch(0, 1);
     ui->LeftColumn->setStretch(1, 0);
+    // The three command buttons stay together at the left of their group.
+    ui->GroupBox7Layout->setColumnStretch(2, 1);
 
     connect(ui->Nowy1, &QAction::triggered, this, &TOkno::Nowy1Click);
     connect(ui->Czytaj1, &QAction::triggered, this, &TOkno::Czytaj1Click);
