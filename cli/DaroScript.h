@@ -11,6 +11,3 @@
 // Exit 2 for a usage error, any other option included. `args` excludes the program name.
 // Messages are UTF-8.
 int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The text of a script file (code page 1250) as UTF-8, for a terminal.
-std::string Cp1250ToUtf8(const std::string& text);

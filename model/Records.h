@@ -26,6 +26,9 @@ struct TLayer1 {
 struct TLanguage {
     std::string FileName;
     std::uint8_t Number = 0;
+    // The line of its "File=" key in the text it was read from, counted from 1; 0 for a
+    // language that was not read.
+    int Line = 0;
 };
 
 // One puzzle, puzzle combination, key or pickup of a level. Nr2 is carried by the script

@@ -143,7 +143,8 @@ std::unique_ptr<TItem> NewItem(std::string_view value, int fields, TSpareItems& 
 
 // Sets one key of a level. The keys are told apart by their length first: a level block
 // is most of a script, and most of its lines are items.
-void ApplyKey(TLevel& level, std::string_view key, std::string_view value, TSpareItems& spare) {
+void ApplyKey(TLevel& level, std::string_view key, std::string_view value, int line,
+              TSpareItems& spare) {
     switch (key.size()) {
         case 3:
             if (EqualsUpper(key, "KEY")) level.Keys.Add(NewItem(value, 2, spare));
@@ -155,6 +156,7 @@ void ApplyKey(TLevel& level, std::string_view key, std::string_view value, TSpar
             if (EqualsUpper(key, "LEVEL")) {
                 level.FileName = value.substr(0, value.find(','));
                 level.Track = Low16(StrToInt(GetField(value, 2, ',')));
+                level.Line = line;
             }
             break;
         case 6:
@@ -252,7 +254,8 @@ public:
         ApplyProfile(script);
         if (loadError) std::rethrow_exception(loadError);
         for (auto& language : languages_)
-            script.Languages.AddLanguage(std::move(language.FileName), language.Number);
+            script.Languages.AddLanguage(std::move(language.FileName), language.Number,
+                                         language.Line);
         if (languageError_) std::rethrow_exception(languageError_);
         EndLevel();  // after a fault there is none: the faulty level is dropped
         for (auto& level : levels_) script.Levels.AddLevel(std::move(level));
@@ -276,7 +279,7 @@ private:
                 std::string number = GetField(value, 1, ',');
                 TrimLeading(' ', number);
                 const std::uint8_t n = Low8(StrToInt(number));
-                languages_.push_back(TLanguage{GetField(value, 2, ','), n});
+                languages_.push_back(TLanguage{GetField(value, 2, ','), n, lineNo_});
             } catch (EError& e) {
                 // Marked here rather than caught and raised again on the way: a second
                 // unwinding of the stack costs more than the rest of the line.
@@ -305,7 +308,7 @@ private:
         if (!current_) return;
         try {
             const TKeyLine keyLine(line);
-            ApplyKey(*current_, keyLine.key, keyLine.value, spare_);
+            ApplyKey(*current_, keyLine.key, keyLine.value, lineNo_, spare_);
         } catch (EError& e) {
             if (e.Line() == 0) e.SetLine(lineNo_);
             levelError_ = std::current_exception();
@@ -363,9 +366,11 @@ private:
             script.TitleLevel = GetField(level->text, 1, ',');
             script.TitleTrack =
                 Low16(AtLine(level->line, [&] { return StrToInt(GetField(level->text, 2, ',')); }));
+            script.TitleLevelLine = level->line;
         } else {
             script.TitleLevel = "data\\title";  // the default "data\\title,104"
             script.TitleTrack = 104;
+            script.TitleLevelLine = 0;
         }
     }
 

@@ -12,8 +12,8 @@ class TLanguages {
 public:
     OwnedList<TLanguage> Items;
 
-    void AddLanguage(std::string fileName, std::uint8_t number) {
-        Items.Add(std::make_unique<TLanguage>(TLanguage{std::move(fileName), number}));
+    void AddLanguage(std::string fileName, std::uint8_t number, int line = 0) {
+        Items.Add(std::make_unique<TLanguage>(TLanguage{std::move(fileName), number, line}));
     }
     void Clear() { Items.Clear(); }
 };

@@ -28,6 +28,9 @@ public:
     OwnedList<TItem> Pickups;
     TLayer1 Layer1;
     ShortString<10> Mirror;
+    // The line of its "Level=" key (the file and the track) in the text it was read from,
+    // counted from 1; 0 for a level that was not read, or has no such key.
+    int Line = 0;
 
     // From a pool (see RecordPool.h), as items are.
     static void* operator new(std::size_t size);

@@ -41,5 +41,6 @@ std::unique_ptr<TLevel> CopyLevel(const TLevel& level) {
     CopyItems(level.Pickups, copy->Pickups);
     copy->Layer1 = level.Layer1;
     copy->Mirror = level.Mirror;
+    copy->Line = level.Line;
     return copy;
 }

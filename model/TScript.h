@@ -20,6 +20,9 @@ public:
     TCamera TitleCamera;
     std::string TitleLevel;
     std::uint16_t TitleTrack = 0;
+    // The line of the title's "Level=" key (TitleLevel and TitleTrack) in the text last
+    // read, counted from 1; 0 when that text gave none or nothing was read.
+    int TitleLevelLine = 0;
 
     ShortString<5> Version;
     ShortString<255> Note;

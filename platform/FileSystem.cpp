@@ -215,6 +215,27 @@ bool FileCanOpenForReading(const std::string& fileName) {
     return true;
 }
 
+TFileAccess FileAccessForReading(const std::string& fileName) {
+    const fs::path path = PathOf(fileName);
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found || ec == std::errc::no_such_file_or_directory ||
+        ec == std::errc::not_a_directory)
+        return TFileAccess::Missing;
+    if (ec || !fs::is_regular_file(st)) return TFileAccess::Unreadable;
+    std::FILE* f = OpenFile(path, "rb");
+    if (!f) return TFileAccess::Unreadable;
+    std::fclose(f);
+    return TFileAccess::Readable;
+}
+
+std::FILE* OpenFileForReading(const std::string& fileName) {
+    const fs::path path = PathOf(fileName);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return nullptr;
+    return OpenFile(path, "rb");
+}
+
 std::string GetCurrentDir() {
     std::error_code ec;
     auto p = fs::current_path(ec);

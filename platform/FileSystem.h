@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ bool FileCanOpenReadWrite(const std::string& fileName);
 
 // True when the existing file can be opened for reading.
 bool FileCanOpenForReading(const std::string& fileName);
+
+// What a reader finds at a path: nothing, a file it can open, or something it cannot read
+// (a folder, a file it may not open, a path it may not look into).
+enum class TFileAccess { Missing, Readable, Unreadable };
+TFileAccess FileAccessForReading(const std::string& fileName);
+
+// The file opened for reading its bytes, or null when it cannot be opened. The caller
+// closes it. For readers that take a few bytes here and there, such as a header.
+std::FILE* OpenFileForReading(const std::string& fileName);
 
 // True when the file exists and is marked read-only: no write permission for anyone, or
 // on Windows the read-only attribute.

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #endif
 
+#include "Codecs.h"
 #include "FileSystem.h"
 #include "LineList.h"
 #include "TScript.h"

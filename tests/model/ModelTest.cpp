@@ -322,6 +322,7 @@ TEST(CopyLevel, WritesAsTheOriginalAndSharesNothing) {
     level->Legend = "legenda";
     level->Layer1 = {1, 2, 3, 4};
     level->Mirror = "69,1";
+    level->Line = 42;
     for (auto* list : {&level->Puzzles, &level->PuzzleCombos, &level->Keys, &level->Pickups}) {
         auto item = std::make_unique<TItem>();
         item->Name = "element";
@@ -337,6 +338,7 @@ TEST(CopyLevel, WritesAsTheOriginalAndSharesNothing) {
     original.BuildText(a);
     copied.BuildText(b);
     EXPECT_EQ(a, b);
+    EXPECT_EQ(copied.Levels.Items[0].Line, 42);  // not written, but named by the file check
     original.Levels.Items[0].Keys[0].Name = "inny";
     EXPECT_EQ(copied.Levels.Items[0].Keys[0].Name, "element");
 }

@@ -577,3 +577,70 @@ TEST_F(ReaderFile, TitleTrackFailureStoresTheTitleLevelFirst) {
     EXPECT_EQ(s.TitleLevel, "data\\new");
     EXPECT_EQ(s.TitleTrack, 9);
 }
+
+// --- Line numbers ----------------------------------------------------------------------------
+
+// The check of files names the lines the files are named on: a level's "Level=", a
+// language's "File=", the title's "Level=". Lines count as the reader splits them (CR LF,
+// lone CR, lone LF); comments, blank lines and lines of other sections count too.
+TEST_F(ReaderFile, LinesOfTheKeysThatNameFiles) {
+    const std::string text =
+        "; notatka\r\n"               // 1
+        "[Language]\n"                // 2
+        "File=\t0,english.txt\r"      // 3
+        "; File=\t9,not.txt\r\n"      // 4
+        "file= 1,polski.txt\r\n"      // 5
+        "[Title]\r\n"                 // 6
+        "\r\n"                        // 7
+        "level=data\\title,104\r\n"   // 8
+        "[Options]\r\n"               // 9
+        "[Level]\r\n"                 // 10
+        "Name=\tA\r\n"                // 11
+        "Level=\tdata\\a,1\r\n"       // 12
+        "[Level]\r\n"                 // 13
+        "Level=\tdata\\old,2\r\n"     // 14: a second key counts, as for the name
+        "Legend=\tx\r\n"              // 15
+        "LEVEL=\tdata\\b,3\r\n"       // 16
+        "[Level]\r\n"                 // 17
+        "Name=\tno file\r\n";         // 18: a level without the key
+    const auto check = [](const TScript& s) {
+        ASSERT_EQ(s.Languages.Items.Count(), 2u);
+        EXPECT_EQ(s.Languages.Items[0].Line, 3);
+        EXPECT_EQ(s.Languages.Items[1].Line, 5);
+        EXPECT_EQ(s.TitleLevelLine, 8);
+        ASSERT_EQ(s.Levels.Items.Count(), 3u);
+        EXPECT_EQ(s.Levels.Items[0].Line, 12);
+        EXPECT_EQ(s.Levels.Items[1].Line, 16);
+        EXPECT_EQ(s.Levels.Items[1].FileName, "data\\b");
+        EXPECT_EQ(s.Levels.Items[2].Line, 0);
+    };
+    {
+        SCOPED_TRACE("ReadFromFile");
+        TScript s;
+        s.ReadFromFile(Write(text));
+        check(s);
+    }
+    {
+        SCOPED_TRACE("ReadFromText");
+        TScript s;
+        s.ReadFromText(text);
+        check(s);
+    }
+    {
+        SCOPED_TRACE("ReadCountingLevels");
+        std::vector<int> lines;
+        TScript s;
+        s.ReadCountingLevels(Write(text), [&](const TLevel& level) { lines.push_back(level.Line); });
+        EXPECT_EQ(lines, (std::vector<int>{12, 16, 0}));
+        EXPECT_EQ(s.TitleLevelLine, 8);
+    }
+    // A title without the key takes the default level, named on no line; a new level and
+    // a language added by the editor are on none.
+    TScript s;
+    s.TitleLevelLine = 7;
+    Read(s, {"[Title]", "[Language]"});
+    EXPECT_EQ(s.TitleLevelLine, 0);
+    EXPECT_EQ(TLevel().Line, 0);
+    s.Languages.AddLanguage("x.txt", 1);
+    EXPECT_EQ(s.Languages.Items[0].Line, 0);
+}
