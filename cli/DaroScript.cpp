@@ -1,27 +1,35 @@
 #include "DaroScript.h"
 
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "Codecs.h"
 #include "Errors.h"
+#include "FileCheck.h"
 #include "FileSystem.h"
+#include "TOpcje.h"
 #include "TScript.h"
 
 namespace {
 
 constexpr const char* Usage =
     "Użycie:\n"
-    "  daro-script check PLIK\n"
-    "      sprawdza, czy PLIK jest skryptem, który edytor przeczyta bez błędu\n"
+    "  daro-script check [--files [--settings OPCJE]] PLIK\n"
+    "      sprawdza, czy PLIK jest skryptem, który edytor przeczyta bez błędu;\n"
+    "      z --files także, czy na dysku są pliki, które skrypt wskazuje (plansze,\n"
+    "      ścieżki audio, pliki języków), w katalogach z pliku opcje.dat\n"
+    "      w bieżącym folderze albo z pliku OPCJE\n"
     "  daro-script normalise PLIK [WYNIK]\n"
     "      czyta PLIK jak polecenie Czytaj edytora i zapisuje wygenerowany skrypt\n"
     "      do pliku WYNIK (zastępując go w całości) lub na standardowe wyjście\n"
     "  daro-script --help      ten tekst\n"
     "  daro-script --version   wersja programu\n"
     "Plik o nazwie zaczynającej się od \"-\" podaj jako ./-nazwa.\n"
-    "Kody wyjścia: 0 powodzenie, 1 błąd w pliku, 2 błędne wywołanie.\n";
+    "Kody wyjścia: 0 powodzenie, 1 błąd w pliku (z --files także brak albo błąd pliku,\n"
+    "który skrypt wskazuje), 2 błędne wywołanie albo plik ustawień, którego nie da się\n"
+    "przeczytać.\n";
 
 // Polish plural of a count: 1 plansza, 2 plansze, 5 plansz.
 std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
@@ -38,18 +46,25 @@ struct ReadFailure {
     int line = 0;
 };
 
+// How much of the levels a read keeps.
+enum class TLevelsKept { Counted, Text, Whole };
+
 // Reads the file as the editor's Read command does; returns the failure, if any. The
-// levels are not kept: with `levelsText`, their text is, as the script's text would hold
-// them, and without it they are only counted.
+// levels are kept whole, or only their text (in `levelsText`, as the script's text would
+// hold them), or they are only counted.
 bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure,
-                std::size_t& levels, std::vector<std::string>* levelsText = nullptr) {
+                std::size_t& levels, TLevelsKept kept = TLevelsKept::Counted,
+                std::vector<std::string>* levelsText = nullptr) {
     try {
         if (!IsScriptFile(fileName)) {
             failure.message = "Nieprawidłowy plik skryptu !";
             return false;
         }
         script.Reset();
-        if (levelsText)
+        if (kept == TLevelsKept::Whole) {
+            script.ReadFromFile(fileName);
+            levels = script.Levels.Items.Count();
+        } else if (kept == TLevelsKept::Text)
             levels = script.ReadWritingLevels(
                 fileName, [&](std::string_view piece) { levelsText->emplace_back(piece); });
         else
@@ -69,18 +84,94 @@ void Report(std::ostream& err, const std::string& fileName, const ReadFailure& f
     err << ' ' << failure.message << '\n';
 }
 
-int Check(const std::string& fileName, std::ostream& out, std::ostream& err) {
+// The settings the file check takes its directories from, read and never written; false
+// with the message told when they cannot be read.
+bool ReadSettings(TOpcje& settings, std::ostream& err) {
+    const char* message = nullptr;
+    try {
+        settings.LoadForReading();
+        return true;
+    } catch (const EFOpenError&) {
+        message = FileAccessForReading(settings.FileName) == TFileAccess::Missing
+                      ? "brak pliku ustawień"
+                      : "nie można odczytać pliku ustawień";
+    } catch (const EError&) {
+        message = "plik ustawień jest niepełny";
+    }
+    err << FileNameText(settings.FileName) << ": " << message << '\n';
+    return false;
+}
+
+// One line for each problem, as a read error is told: FILE:LINE: what names the file: the
+// path: what is wrong. A directory setting is named by the settings file.
+void ReportFiles(std::ostream& err, const std::string& fileName, const TOpcje& settings,
+                 const std::vector<TFileProblem>& problems) {
+    for (const auto& p : problems) {
+        err << FileNameText(fileName) << ':';
+        if (p.Line > 0) err << p.Line << ':';
+        err << ' '
+            << (p.Owner == TFileOwner::Settings ? FileNameText(settings.FileName) : Cp1250ToUtf8(p.Name))
+            << ": ";
+        if (!p.Path.empty()) err << FileNameText(p.Path) << ": ";
+        err << Cp1250ToUtf8(p.Message) << '\n';
+    }
+}
+
+// With `settingsName`, the files the script names are looked for too, in the directories
+// that settings file holds.
+int Check(const std::string& fileName, const std::string* settingsName, std::ostream& out,
+          std::ostream& err) {
+    std::optional<TOpcje> settings;
+    if (settingsName) {
+        settings.emplace(*settingsName, TOpcje::Deferred{});
+        if (!ReadSettings(*settings, err)) return 2;
+    }
     TScript script;
     ReadFailure failure;
     std::size_t levels = 0;
-    if (!ReadScript(fileName, script, failure, levels)) {
+    if (!ReadScript(fileName, script, failure, levels,
+                    settings ? TLevelsKept::Whole : TLevelsKept::Counted)) {
         Report(err, fileName, failure);
         return 1;
     }
+    if (settings) {
+        const auto problems = CheckScriptFiles(script, *settings);
+        if (!problems.empty()) {
+            ReportFiles(err, fileName, *settings, problems);
+            return 1;
+        }
+    }
     out << FileNameText(fileName) << ": skrypt poprawny, "
         << Counted(levels, "plansza", "plansze", "plansz") << ", "
-        << Counted(script.Languages.Items.Count(), "język", "języki", "języków") << '\n';
+        << Counted(script.Languages.Items.Count(), "język", "języki", "języków")
+        << (settings ? ", wszystkie pliki na miejscu" : "") << '\n';
     return 0;
+}
+
+// The arguments of check after its name: PLIK, with --files and --settings OPCJE before or
+// after it. False for anything else.
+bool CheckArguments(const std::vector<std::string>& args, std::string& fileName,
+                    std::optional<std::string>& settingsName) {
+    bool files = false;
+    std::optional<std::string> file, settings;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--files" && !files) {
+            files = true;
+        } else if (arg == "--settings" && !settings && i + 1 < args.size() &&
+                   !args[i + 1].starts_with('-')) {
+            settings = args[++i];
+        } else if (!arg.starts_with('-') && !file) {
+            file = arg;
+        } else {
+            return false;
+        }
+    }
+    // The settings name where the files are looked for, and only there.
+    if (!file || (settings && !files)) return false;
+    fileName = *file;
+    if (files) settingsName = settings ? *settings : std::string("opcje.dat");
+    return true;
 }
 
 int Normalise(const std::string& fileName, const std::string* outName, std::ostream& out,
@@ -92,7 +183,7 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
     // the rest of the script is written before it. Nothing is written unless the whole file
     // has been read.
     std::vector<std::string> levelsText;
-    if (!ReadScript(fileName, script, failure, levels, &levelsText)) {
+    if (!ReadScript(fileName, script, failure, levels, TLevelsKept::Text, &levelsText)) {
         Report(err, fileName, failure);
         return 1;
     }
@@ -131,13 +222,20 @@ int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::
         out << "daro-script " << DARO_VERSION << '\n';
         return 0;
     }
+    if (!args.empty() && args[0] == "check") {
+        std::string fileName;
+        std::optional<std::string> settingsName;
+        if (CheckArguments(args, fileName, settingsName))
+            return Check(fileName, settingsName ? &*settingsName : nullptr, out, err);
+        err << Usage;
+        return 2;
+    }
     // Every other option is unknown, wherever it stands.
     for (const auto& arg : args)
         if (arg.starts_with('-')) {
             err << Usage;
             return 2;
         }
-    if (args.size() == 2 && args[0] == "check") return Check(args[1], out, err);
     if ((args.size() == 2 || args.size() == 3) && args[0] == "normalise")
         return Normalise(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);
     err << Usage;

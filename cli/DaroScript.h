@@ -6,6 +6,10 @@
 
 // daro-script: checks or normalises a level script without the editor.
 //   check FILE              exit 0 with a summary, or 1 with the error
+//   check --files [--settings SETTINGS] FILE
+//                           also every file the script names, in the directories of
+//                           SETTINGS (opcje.dat in the current folder): exit 1 with a line
+//                           for each problem; 2 when the settings cannot be read
 //   normalise FILE [OUT]    the generated script text to OUT or standard output
 //   --help, --version       exit 0
 // Exit 2 for a usage error, any other option included. `args` excludes the program name.

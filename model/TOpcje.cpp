@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "Errors.h"
 #include "FileSystem.h"
 
 std::string StartDir = GetCurrentDir();
+
+namespace {
+
+// The three records from the open file, which it closes.
+void ReadRecords(std::FILE* f, std::initializer_list<ShortString<255>*> fields) {
+    for (auto* field : fields) {
+        auto& raw = field->Raw();
+        const std::size_t got = std::fread(raw.data(), 1, raw.size(), f);
+        if (got != raw.size()) {
+            std::fclose(f);
+            throw EInOutError("Read beyond end of file");
+        }
+    }
+    if (std::fclose(f) != 0) throw EInOutError("Disk read error");
+}
+
+}  // namespace
 
 TOpcje::TOpcje(std::string fileName) : FileName(std::move(fileName)) { Load(true); }
 
@@ -21,15 +39,13 @@ void TOpcje::Load(bool createIfMissing) {
         Save();
         return;
     }
-    for (auto* field : {&EditorDir, &AudioDir, &ScriptDir}) {
-        auto& raw = field->Raw();
-        const std::size_t got = std::fread(raw.data(), 1, raw.size(), f);
-        if (got != raw.size()) {
-            std::fclose(f);
-            throw EInOutError("Read beyond end of file");
-        }
-    }
-    if (std::fclose(f) != 0) throw EInOutError("Disk read error");
+    ReadRecords(f, {&EditorDir, &AudioDir, &ScriptDir});
+}
+
+void TOpcje::LoadForReading() {
+    std::FILE* f = OpenFileForReading(FileName);
+    if (!f) throw EFOpenError(FileName);
+    ReadRecords(f, {&EditorDir, &AudioDir, &ScriptDir});
 }
 
 void TOpcje::Save() const {

@@ -33,6 +33,12 @@ public:
     // EInOutError. A short file raises EInOutError after storing what arrived.
     void Load(bool createIfMissing);
 
+    // Reads the three records and writes nothing, for a reader of the settings such as the
+    // command line's check: a read-only file is read too. Throws EFOpenError when the file
+    // cannot be opened for reading; a short file raises EInOutError after storing what
+    // arrived.
+    void LoadForReading();
+
     // Writes the three records whole, replacing the file atomically. A file that cannot
     // be created (read-only file or folder) is left alone without a word; a failed write
     // raises EInOutError and leaves the old file whole.

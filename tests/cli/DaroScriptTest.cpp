@@ -17,6 +17,8 @@
 
 #include "Codecs.h"
 #include "FileSystem.h"
+#include "Paths.h"
+#include "TOpcje.h"
 #include "LineList.h"
 #include "TScript.h"
 #include "TempDir.h"
@@ -56,9 +58,10 @@ std::wstring QuoteArgument(const std::wstring& arg) {
     return q + L"\"";
 }
 
-// Runs the built program with the given handles as its standard output and error; gives
-// its exit code.
-int RunWithHandles(const std::vector<std::string>& args, HANDLE out, HANDLE err) {
+// Runs the built program with the given handles as its standard output and error, in the
+// given folder (this one when empty); gives its exit code.
+int RunWithHandles(const std::vector<std::string>& args, HANDLE out, HANDLE err,
+                   const std::string& folder = "") {
     std::wstring command = QuoteArgument(fs::path(DARO_SCRIPT_EXE).wstring());
     for (const auto& a : args) {
         // Arguments are the ANSI code page's bytes, as the program's own argv holds them.
@@ -74,7 +77,9 @@ int RunWithHandles(const std::vector<std::string>& args, HANDLE out, HANDLE err)
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    const std::wstring cwd = fs::path(folder).wstring();
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
         ADD_FAILURE() << "cannot start " << DARO_SCRIPT_EXE;
         return -1;
     }
@@ -92,14 +97,16 @@ HANDLE InheritableFile(const std::string& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Runs the built program itself, its two streams caught in files of `dir`.
-Result RunProgram(const TempDir& dir, const std::vector<std::string>& args) {
+// Runs the built program itself, its two streams caught in files of `dir`, in `folder`
+// (this one when empty).
+Result RunProgram(const TempDir& dir, const std::vector<std::string>& args,
+                  const std::string& folder = "") {
     const std::string outFile = dir.File("stdout.bin");
     const std::string errFile = dir.File("stderr.bin");
     const HANDLE out = InheritableFile(outFile);
     const HANDLE err = InheritableFile(errFile);
     Result r;
-    r.code = RunWithHandles(args, out, err);
+    r.code = RunWithHandles(args, out, err, folder);
     CloseHandle(out);
     CloseHandle(err);
     r.out = TempDir::Read(outFile);
@@ -113,12 +120,14 @@ std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-// Runs the built program itself, its two streams caught in files of `dir`.
+// Runs the built program itself, its two streams caught in files of `dir` (standard output
+// in `stdoutTarget` when given), in `folder` (this one when empty).
 Result RunProgram(const TempDir& dir, const std::vector<std::string>& args,
-                  const std::string& stdoutTarget = "") {
+                  const std::string& stdoutTarget = "", const std::string& folder = "") {
     const std::string outFile = stdoutTarget.empty() ? dir.File("stdout.bin") : stdoutTarget;
     const std::string errFile = dir.File("stderr.bin");
-    std::string command = ShellQuote(DARO_SCRIPT_EXE);
+    std::string command = folder.empty() ? "" : "cd " + ShellQuote(folder) + " && ";
+    command += ShellQuote(DARO_SCRIPT_EXE);
     for (const auto& a : args) command += ' ' + ShellQuote(a);
     command += " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile);
     const int status = std::system(command.c_str());
@@ -480,6 +489,15 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
         {"check", "-"},
         {"normalise", "a.txt", "--stdout"},
         {"--verbose", "check", "a.txt"},
+        {"check", "--files"},
+        {"check", "--files", "--files", "a.txt"},
+        {"check", "--files", "a.txt", "b.txt"},
+        {"check", "--settings", "o.dat", "a.txt"},  // settings for no files
+        {"check", "--files", "--settings", "a.txt"},
+        {"check", "--files", "--settings", "-o", "a.txt"},
+        {"check", "--files", "--settings", "o.dat", "--settings", "p.dat", "a.txt"},
+        {"check", "--files=yes", "a.txt"},
+        {"normalise", "--files", "a.txt"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -619,6 +637,160 @@ TEST(DaroScriptProgram, FileNamesInMessagesAreText) {
     ReplaceFile(file, MakeScript(1, 1));
     EXPECT_EQ(RunProgram(dir, {"check", file}).out,
               fileShown + ": skrypt poprawny, 1 plansza, 1 język\n");
+}
+
+// --- check --files ---------------------------------------------------------------------
+
+// The program run in `folder`, where a settings file of the default name is looked for.
+Result RunProgramIn(const TempDir& dir, const std::string& folder, const std::vector<std::string>& args) {
+#ifdef _WIN32
+    return RunProgram(dir, args, folder);
+#else
+    return RunProgram(dir, args, "", folder);
+#endif
+}
+
+// A short WAV file of 8-bit samples, as any build's probe plays it.
+std::string TinyWav() {
+    return std::string("RIFF\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00"
+                       "\x40\x1F\x00\x00\x40\x1F\x00\x00\x01\x00\x08\x00" "data\x08\x00\x00\x00",
+                       44) +
+           std::string(8, '\x80');
+}
+
+// An editor folder with two levels, an audio folder with one track and a folder in the
+// place of another, a scripts folder with one language, and settings that name them.
+class FilesFixture {
+public:
+    FilesFixture() {
+        for (const char* folder : {"edytor/data", "audio/009.wav", "skrypty", "tu"})
+            fs::create_directories(dir.Path() / folder);
+        dir.Write("edytor/data/title.RE4", "x");
+        dir.Write("edytor/data/alfa.RE4", "x");
+        dir.Write("audio/104.wav", TinyWav());
+        dir.Write("skrypty/english.txt", "x");
+        settings = WriteSettings("opcje.dat", dir.File("edytor"), dir.File("audio"), dir.File("skrypty"));
+    }
+
+    std::string WriteSettings(const std::string& name, const std::string& editor,
+                              const std::string& audio, const std::string& scripts) const {
+        TOpcje o(dir.File(name), TOpcje::Deferred{});
+        o.EditorDir = editor;
+        o.AudioDir = audio;
+        o.ScriptDir = scripts;
+        o.Save();
+        return o.FileName;
+    }
+
+    // A path below the fixture with the platform's separators.
+    std::string Path(const std::string& first, const std::string& rest) const {
+        std::string path = JoinPath(dir.File(first), rest);
+        for (auto& c : path)
+            if (c == '/') c = PathSeparator;
+        return path;
+    }
+
+    TempDir dir;
+    std::string settings;
+};
+
+const std::string FilesHead =
+    "[Language]\r\n"               // 1
+    "File=\t0,english.txt\r\n"     // 2
+    "[Options]\r\n"                // 3
+    "[Title]\r\n"                  // 4
+    "Level=data\\title,104\r\n"    // 5
+    "[Level]\r\n"                  // 6
+    "Name=\tAlfa\r\n"              // 7
+    "Level=\tdata\\alfa,104\r\n";  // 8
+
+// One line on standard error for each problem, FILE:LINE: what names the file: the path:
+// what is wrong, in UTF-8; exit 1 with any problem, 0 with the summary when every file is
+// there. The options stand before or after the script's name.
+TEST(DaroScriptFiles, ProblemLinesAndExitCodes) {
+    FilesFixture f;
+    const auto whole = f.dir.Write("whole.txt", FilesHead);
+    const auto broken = f.dir.Write("broken.txt", FilesHead +
+                                                      "[Level]\r\n"                  // 9
+                                                      "Name=\tBeta \xB9\r\n"         // 10
+                                                      "Level=\tdata\\beta,104\r\n"   // 11
+                                                      "[Level]\r\n"                  // 12
+                                                      "Level=\tdata\\alfa,9\r\n");   // 13
+    const auto noAudio = f.WriteSettings("bez-audio.dat", f.dir.File("edytor"), "", f.dir.File("skrypty"));
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"every file there", {"check", "--files", "--settings", f.settings, whole}, 0,
+         whole + ": skrypt poprawny, 1 plansza, 1 język, wszystkie pliki na miejscu\n", ""},
+        {"without --files the files are not looked at", {"check", broken}, 0,
+         broken + ": skrypt poprawny, 3 plansze, 1 język\n", ""},
+        {"a missing level file and a folder in a track's place, options after the name",
+         {"check", broken, "--settings", f.settings, "--files"}, 1, "",
+         broken + ":11: Plansza 2: Beta ą: " + f.Path("edytor", "data/beta.RE4") + ": brak pliku\n" +
+             broken + ":13: Plansza 3: Level: " + f.Path("audio", "009.wav") + ": nie można odczytać pliku\n"},
+        {"a directory not set is named with the settings file",
+         {"check", "--settings", noAudio, "--files", whole}, 1, "",
+         whole + ": " + noAudio + ": katalog Edytor\\Audio nie jest ustawiony\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = RunProgram(f.dir, c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// Without --settings the settings are opcje.dat in the current folder.
+TEST(DaroScriptFiles, SettingsOfTheCurrentFolder) {
+    FilesFixture f;
+    const auto script = f.dir.Write("s.txt", FilesHead + "[Level]\r\nLevel=\tdata\\beta,104\r\n");
+    const std::string here = f.dir.File("tu");
+    f.WriteSettings("tu/opcje.dat", f.dir.File("edytor"), f.dir.File("audio"), f.dir.File("skrypty"));
+    const auto r = RunProgramIn(f.dir, here, {"check", "--files", script});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, script + ":10: Plansza 2: Level: " + f.Path("edytor", "data/beta.RE4") + ": brak pliku\n");
+}
+
+// Settings that cannot be read are told, and nothing is checked: exit 2, as for a wrong
+// call, since the script itself was never looked at. A script that cannot be read is told
+// as check tells it.
+TEST(DaroScriptFiles, SettingsOrScriptThatCannotBeRead) {
+    FilesFixture f;
+    const auto script = f.dir.Write("s.txt", FilesHead);
+    const auto folder = f.dir.File("tu");
+    const auto shortFile = f.dir.Write("krotki.dat", std::string(300, '\0'));
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"no settings file given", "", {"check", "--files", "--settings", f.dir.File("brak.dat"), script}, 2,
+         f.dir.File("brak.dat") + ": brak pliku ustawień\n"},
+        {"no opcje.dat in the current folder", folder, {"check", "--files", script}, 2,
+         "opcje.dat: brak pliku ustawień\n"},
+        {"a folder given for the settings", "", {"check", "--files", "--settings", folder, script}, 2,
+         folder + ": nie można odczytać pliku ustawień\n"},
+        {"settings cut short", "", {"check", "--files", "--settings", shortFile, script}, 2,
+         shortFile + ": plik ustawień jest niepełny\n"},
+        {"a script that is missing", "", {"check", "--files", "--settings", f.settings, f.dir.File("brak.txt")}, 1,
+         f.dir.File("brak.txt") + ": Cannot open file " + f.dir.File("brak.txt") + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = RunProgramIn(f.dir, c.folder, c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 }  // namespace
