@@ -89,9 +89,18 @@ private:
         if (v.fault) problems_.push_back({owner, index, name, line, v.path, *v.fault, v.message});
     }
 
-    // The file's verdict: there and readable, missing, or unreadable.
-    static TVerdict Look(std::string path) {
-        switch (FileAccessForReading(path)) {
+    // The file's verdict: there and readable, missing, or unreadable. Where nothing is at
+    // the path, the file `found` finds in another letter case, if any, is judged instead.
+    template <typename Found>
+    static TVerdict Look(std::string path, Found&& found) {
+        auto access = FileAccessForReading(path);
+        if (access == TFileAccess::Missing && !FileNamesIgnoreCase) {
+            if (std::string other = found(); other != path) {
+                path = std::move(other);
+                access = FileAccessForReading(path);
+            }
+        }
+        switch (access) {
             case TFileAccess::Missing:
                 return {std::move(path), TFileFault::Missing, MissingText};
             case TFileAccess::Unreadable:
@@ -105,21 +114,23 @@ private:
     const TVerdict& Language(const std::string& fileName) {
         std::string path = JoinPath(scriptDir_, PathBytes(fileName));
         const auto [at, fresh] = files_.try_emplace(path);
-        if (fresh) at->second = Look(finder_.ExistingFile(path));
+        if (fresh) at->second = Look(path, [&] { return finder_.ExistingFile(path); });
         return at->second;
     }
 
     const TVerdict& LevelFile(const std::string& fileName, std::string_view ext) {
-        std::string relative = LevelPath(fileName) + PathBytes(ext);
+        const std::string relative = LevelPath(fileName) + PathBytes(ext);
         const auto [at, fresh] = files_.try_emplace(JoinPath(editorDir_, relative));
-        if (fresh) at->second = Look(finder_.ExistingFileBelow(editorDir_, relative));
+        if (fresh)
+            at->second = Look(at->first, [&] { return finder_.ExistingFileBelow(editorDir_, relative); });
         return at->second;
     }
 
     const TVerdict& Track(std::uint16_t track) {
         const auto [at, fresh] = tracks_.try_emplace(track);
         if (!fresh) return at->second;
-        TVerdict v = Look(finder_.ExistingFile(JoinPath(audioDir_, TrackName(track) + ".wav")));
+        const std::string path = JoinPath(audioDir_, TrackName(track) + ".wav");
+        TVerdict v = Look(path, [&] { return finder_.ExistingFile(path); });
         if (!v.fault) {
             if (auto why = probe_(v.path)) {
                 v.fault = TFileFault::NotPlayable;
