@@ -246,7 +246,7 @@ void BM_MoveFloor(benchmark::State& state) {
     BareGroup bare;
     auto& items = bare.script.Levels.Items;
     for (auto _ : state) {
-        for (const auto [from, to] : {std::pair{2500, 2501}, std::pair{2501, 2500}}) {
+        for (const auto& [from, to] : {std::pair{2500, 2501}, std::pair{2501, 2500}}) {
             items.Insert(to, items.Delete(from));
             const QString text = bare.levels.itemText(from);
             bare.levels.removeItem(from);

@@ -106,10 +106,12 @@ TEST_F(Scale, NoTextIsCutAndEveryPictureIsSharp) {
         for (QWidget* c : w->findChildren<QWidget*>()) {
             if (!c->isVisible()) continue;
             const std::string name = c->objectName().toStdString();
-            if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c))
+            if (qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c)) {
                 EXPECT_GE(c->width(), c->sizeHint().width()) << name << " is cut";
-            if (auto* group = qobject_cast<QGroupBox*>(c))
+            }
+            if (auto* group = qobject_cast<QGroupBox*>(c)) {
                 EXPECT_GE(group->width(), group->minimumSizeHint().width()) << name << " is cut";
+            }
             if (auto* button = qobject_cast<QAbstractButton*>(c); button && !button->icon().isNull()) {
                 // A picture keeps its proportions: its longer side fills the square.
                 const QPixmap picture = button->icon().pixmap(button->iconSize(), ratio);

@@ -17,6 +17,7 @@
 #include "Codecs.h"
 #include "CommandGuard.h"
 #include "Errors.h"
+#include "FileCheck.h"
 #include "FileChoosers.h"
 #include "FileSystem.h"
 #include "IAudioPlayer.h"
@@ -32,6 +33,7 @@
 #include "Texts.h"
 #include "TfrInfo.h"
 #include "TfrOpcje.h"
+#include "TfrPliki.h"
 #include "ui_LanguagesPage.h"
 #include "ui_LevelsPage.h"
 #include "ui_Okno.h"
@@ -124,6 +126,7 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     connect(ui->SpeedButton7, &QToolButton::clicked, this, &TOkno::Koniec1Click);
     connect(ui->Opcje1, &QAction::triggered, this, &TOkno::Opcje1Click);
     connect(ui->Pomoc1, &QAction::triggered, this, &TOkno::Pomoc1Click);
+    connect(ui->SprawdzPliki1, &QAction::triggered, this, &TOkno::SprawdzPliki1Click);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, &TOkno::SpeedButton5Click);
     connect(Globals->title->SpeedButton1, &QToolButton::clicked, this, &TOkno::SpeedButton1Click);
     connect(Levels->ui->SpeedButton4, &QToolButton::clicked, this, &TOkno::SpeedButton4Click);
@@ -492,14 +495,56 @@ bool TOkno::SettleUnsavedWork(bool* scriptAsked) {
     return Levels->SettleLevelEdits() && Languages->SettleLanguageEdits() && SettleScript(scriptAsked);
 }
 
-TLines TOkno::QuietlyCompiled() {
+void TOkno::WithGlobalsGathered(const std::function<void()>& use) {
     // The model gets its own values back, whatever the controls hold.
     const TGlobals own = TGlobals::Of(*Script);
     const auto restore = qScopeGuard([&] { own.Into(*Script); });
     Globals->GatherQuietly(*Script);
+    use();
+}
+
+TLines TOkno::QuietlyCompiled() {
     TLines lines;
-    Script->BuildText(lines);
+    WithGlobalsGathered([&] { Script->BuildText(lines); });
     return lines;
+}
+
+void TOkno::SprawdzPliki1Click() {
+    Command([this] { CheckFiles(); });
+}
+
+void TOkno::CheckFiles() {
+    std::vector<TFileProblem> problems;
+    WithGlobalsGathered([&] { problems = CheckScriptFiles(*Script, *Opcje); });
+    std::vector<TfrPliki::TRow> rows;
+    rows.reserve(problems.size());
+    for (const TFileProblem& p : problems) {
+        TfrPliki::TRow row{ToQ(p.Name), p.Line, QDir::toNativeSeparators(PathText(p.Path)), ToQ(p.Message)};
+        if (p.Owner == TFileOwner::Level) row.Level = static_cast<int>(p.Index);
+        if (p.Owner == TFileOwner::Language) row.Language = static_cast<int>(p.Index);
+        rows.push_back(std::move(row));
+    }
+    if (!frPliki) {
+        frPliki = new TfrPliki(this);
+        // A row shows its level or language here, as the user would choose it.
+        connect(frPliki, &TfrPliki::LevelChosen, this, [this](int level) {
+            ui->PageControl1->setCurrentWidget(Levels);
+            activateWindow();
+            Levels->LevelSelect(level);
+        });
+        connect(frPliki, &TfrPliki::LanguageChosen, this, [this](int language) {
+            if (language >= Languages->ui->cbLang->count()) return;  // a list older than the script
+            ui->PageControl1->setCurrentWidget(Languages);
+            activateWindow();
+            Languages->ui->cbLang->setCurrentIndex(language);
+            Languages->cbLangChange(language);
+        });
+        connect(frPliki, &TfrPliki::CheckAgain, this, &TOkno::SprawdzPliki1Click);
+    }
+    frPliki->ShowRows(rows);
+    frPliki->show();
+    frPliki->raise();
+    frPliki->activateWindow();
 }
 
 std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {

@@ -20,6 +20,7 @@ class TLanguagesPage;
 class TLevelsPage;
 class TRecoveryStore;
 class TSession;
+class TfrPliki;
 struct TRecoveryCopy;
 
 namespace Ui {
@@ -75,6 +76,9 @@ public:
     std::unique_ptr<IAudioPlayer> mpSnd;
 
     Ui::Okno* ui;
+    // The list of the files the script names that are missing or cannot be used; made
+    // at the first check.
+    TfrPliki* frPliki = nullptr;
     // The pages, children of the page control.
     TGlobalsPage* Globals;
     TLanguagesPage* Languages;
@@ -86,6 +90,7 @@ public slots:
     void Zapisz1Click();
     void opKompiluj();
     void Koniec1Click();
+    void SprawdzPliki1Click();  // Skrypt, Sprawdź pliki
     void Cofnij1Click();        // Edycja, Cofnij
     void Ponow1Click();         // Edycja, Ponów
     void Opcje1Click();         // paths dialog
@@ -130,6 +135,11 @@ private:
     bool SettleBeforeHistory(const class TScriptStep* step);
     // The text Compile would make now, with no box and no change to the model.
     TLines QuietlyCompiled();
+    // Runs `use` on the model with the global controls' values in it, as Compile would
+    // gather them but with no box; the model gets its own values back afterwards.
+    void WithGlobalsGathered(const std::function<void()>& use);
+    // Checks the files of the model as it stands and shows what is wrong.
+    void CheckFiles();
     // The copy's work in place of the script being edited, unsaved; false when the copy
     // holds no script (which is told).
     bool Restore(const TRecoveryCopy& copy);
