@@ -21,6 +21,8 @@ packages=(
   g++-mingw-w64-x86-64-posix googletest wine64
   # the desktop package: icon sizes, the .deb's dependencies, the desktop entry's check
   librsvg2-bin dpkg-dev desktop-file-utils
+  # the Windows zip: its man page as text, and unpacking it to check it
+  groff-base bsdextrautils unzip
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Linux desktop package: a .deb of daro-editor and daro-script with their
-# desktop entry, icon and man page, into build/package/. Installs what is missing first.
+# Builds the Linux desktop package, a .deb of daro-editor and daro-script with their
+# desktop entry, icon and man page, and the zip for Windows build scripts, daro-script.exe
+# with its man page as text, into build/package/. Installs what is missing first.
 # CPack packs what `cmake --install` installs; dpkg-shlibdeps finds the dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,5 +12,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target daro-editor daro-script daro_desktop_files
 rm -rf build/package
 cpack --config build/default/CPackConfig.cmake -B build/package >/dev/null
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target daro-script daro_script_manual
+cpack --config build/windows/CPackConfig.cmake -B build/package >/dev/null
 rm -rf build/package/_CPack_Packages
-ls build/package/*.deb
+ls build/package/*.deb build/package/*-win64.zip

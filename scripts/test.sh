@@ -45,6 +45,8 @@ for f in usr/bin/daro-editor usr/share/man/man1/daro-script.1.gz \
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "no dependency on Qt: $depends"
+# Without Qt's translations its own dialogs speak English on a Polish system.
+[[ $(dpkg-deb -f "$deb" Recommends) == *qt6-translations-l10n* ]] || fail "Qt's translations not recommended"
 script="$unpacked/usr/bin/daro-script"
 fixture=tests/fixtures/package-check
 version=$("$script" --version)
@@ -55,5 +57,24 @@ summary=$("$script" check $fixture/script.txt)
 "$script" normalise $fixture/script.txt | cmp - $fixture/normalised.txt ||
   fail "normalise differs from $fixture/normalised.txt"
 echo "Pakiet $(basename "$deb") sprawdzony."
+
+# The Windows zip: unpacked, and its daro-script.exe checks a script's files under Wine, in
+# the fixture's folder with its opcje.dat, where one level file is missing.
+zip=$(ls build/package/*-win64.zip)
+mkdir "$scratch/zip"
+(cd "$scratch/zip" && unzip -q "$OLDPWD/$zip")
+[ -s "$scratch/zip/daro-script.txt" ] || fail "the zip has no manual"
+grep -q -- "--files" "$scratch/zip/daro-script.txt" || fail "the zip's manual does not tell of --files"
+winerun="$PWD/build/windows/wine-run.sh"
+set +e
+checked=$(cd tests/fixtures/files-check &&
+  WINEPREFIX="$scratch/wine" "$winerun" "$scratch/zip/daro-script.exe" check --files script.txt 2>&1)
+status=$?
+set -e
+WINEPREFIX="$scratch/wine" "$winerun" --end
+expected=$(printf 'script.txt:14: Plansza 2: Beta: %s: brak pliku' 'edytor\data\beta.RE4')
+[ "$status" = 1 ] || fail "the zip's check --files ended with $status"
+[ "$checked" = "$expected" ] || fail "the zip's check --files gave: $checked"
+echo "Archiwum $(basename "$zip") sprawdzone pod Wine."
 
 fuzz/run.sh "${DARO_FUZZ_SECONDS:-60}"
