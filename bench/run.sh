@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target script_bench script_process_bench script_read_memory
+cmake --build --preset default --target script_bench script_process_bench script_read_memory \
+  file_check_bench
 
 echo "== daro-script as whole processes"
 build/default/bench/script_process_bench "${ROUNDS:-7}"
@@ -20,3 +21,7 @@ build/default/bench/script_bench --benchmark_repetitions="${REPETITIONS:-5}" \
 echo
 echo "== Peak memory of the editor's read"
 build/default/bench/script_read_memory
+echo
+echo "== The check of the files the script names, against opening each once"
+build/default/bench/file_check_bench --benchmark_repetitions="${REPETITIONS:-5}" \
+  --benchmark_report_aggregates_only=true --benchmark_color=false
