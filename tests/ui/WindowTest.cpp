@@ -146,7 +146,8 @@ TEST_F(SourceMemo, AnErrorThatNamesALinePutsTheCursorThere) {
     EXPECT_GT(memo->MarginWidth(), 0);
     EXPECT_TRUE(w->Script->Levels.Items.Empty()) << "the script being edited stays as it was";
 
-    // Headers, keys and comments each in a colour of their own, the rest plain.
+    // Headers, keys and comments each in a colour of their own, the rest plain, once shown.
+    memo->viewport()->repaint();
     const auto colourAt = [memo](int line, int column) {
         for (const auto& range : memo->document()->findBlockByNumber(line).layout()->formats())
             if (column >= range.start && column < range.start + range.length)
@@ -158,6 +159,14 @@ TEST_F(SourceMemo, AnErrorThatNamesALinePutsTheCursorThere) {
     EXPECT_NE(header, comment);
     EXPECT_NE(header, key);
     EXPECT_FALSE(colourAt(5, 6).isValid()) << "a value is plain";
+
+    // A line typed over takes the colours of what it now is.
+    QTextCursor cursor(memo->document()->findBlockByNumber(5));
+    memo->setTextCursor(cursor);
+    QTest::keyClicks(memo, QStringLiteral(";"));
+    memo->viewport()->repaint();
+    EXPECT_EQ(colourAt(5, 1), comment);
+    EXPECT_EQ(colourAt(0, 1), header);
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include <QPainter>
 #include <QTextBlock>
 
-TScriptHighlighter::TScriptHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) {
+namespace {
+// A block's state once its colours are set; a new or changed block has another.
+constexpr int Coloured = 1;
+}  // namespace
+
+TScriptColours::TScriptColours() {
     section_.setForeground(QColor(0x1f, 0x4e, 0x9a));
     section_.setFontWeight(QFont::Bold);
     key_.setForeground(QColor(0x7a, 0x2e, 0x8e));
@@ -12,19 +17,18 @@ TScriptHighlighter::TScriptHighlighter(QTextDocument* document) : QSyntaxHighlig
     comment_.setFontItalic(true);
 }
 
-void TScriptHighlighter::highlightBlock(const QString& text) {
+QList<QTextLayout::FormatRange> TScriptColours::Of(const QString& text) const {
     // Leading blanks are passed over, as the reader passes them over.
     qsizetype start = 0;
     while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    if (start == text.size()) return;
-    if (text[start] == u';') {
-        setFormat(int(start), int(text.size() - start), comment_);
-    } else if (text[start] == u'[') {
+    if (start == text.size()) return {};
+    if (text[start] == u';') return {{int(start), int(text.size() - start), comment_}};
+    if (text[start] == u'[') {
         const qsizetype end = text.indexOf(u']', start);
-        setFormat(int(start), int((end < 0 ? text.size() : end + 1) - start), section_);
-    } else if (const qsizetype eq = text.indexOf(u'='); eq > start) {
-        setFormat(int(start), int(eq - start), key_);
+        return {{int(start), int((end < 0 ? text.size() : end + 1) - start), section_}};
     }
+    if (const qsizetype eq = text.indexOf(u'='); eq > start) return {{int(start), int(eq - start), key_}};
+    return {};
 }
 
 class TSourceMemo::TMargin : public QWidget {
@@ -40,13 +44,48 @@ private:
 };
 
 TSourceMemo::TSourceMemo(QWidget* parent)
-    : QPlainTextEdit(parent), margin_(new TMargin(*this)), highlighter_(new TScriptHighlighter(document())) {
+    : QPlainTextEdit(parent), margin_(new TMargin(*this)) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(MarginWidth(), 0, 0, 0); });
     connect(this, &QPlainTextEdit::updateRequest, this, &TSourceMemo::UpdateMargin);
     // The cursor's line number is drawn in bold.
     connect(this, &QPlainTextEdit::cursorPositionChanged, margin_, qOverload<>(&QWidget::update));
     setViewportMargins(MarginWidth(), 0, 0, 0);
+    connect(document(), &QTextDocument::contentsChange, this, &TSourceMemo::ForgetColours);
+}
+
+void TSourceMemo::ForgetColours(int position, int removed, int added) {
+    if (colouring_) return;
+    // A whole new text has no colours yet: only an edit's blocks need forgetting theirs.
+    if (position == 0 && added >= document()->characterCount() - 1) return;
+    (void)removed;
+    const QTextBlock last = document()->findBlock(position + added);
+    for (QTextBlock b = document()->findBlock(position); b.isValid(); b = b.next()) {
+        b.setUserState(-1);
+        if (b == last) break;
+    }
+}
+
+void TSourceMemo::ColourShownLines() {
+    colouring_ = true;
+    const int bottom = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= bottom) {
+        if (block.userState() != Coloured) {
+            block.setUserState(Coloured);
+            block.layout()->setFormats(colours_.Of(block.text()));
+            document()->markContentsDirty(block.position(), block.length());
+        }
+        top += blockBoundingRect(block).height();
+        block = block.next();
+    }
+    colouring_ = false;
+}
+
+void TSourceMemo::paintEvent(QPaintEvent* event) {
+    ColourShownLines();
+    QPlainTextEdit::paintEvent(event);
 }
 
 int TSourceMemo::MarginWidth() const {

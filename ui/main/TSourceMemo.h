@@ -1,17 +1,15 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 // Colours a script text as the reader sees it: section headers ("[Level]"), the key before
 // a "=" and comments (";" lines).
-class TScriptHighlighter : public QSyntaxHighlighter {
+class TScriptColours {
 public:
-    explicit TScriptHighlighter(QTextDocument* document);
-
-protected:
-    void highlightBlock(const QString& text) override;
+    TScriptColours();
+    QList<QTextLayout::FormatRange> Of(const QString& line) const;
 
 private:
     QTextCharFormat section_;
@@ -20,7 +18,9 @@ private:
 };
 
 // The source memo: the script text in a fixed-width font, with its line numbers in a margin
-// and its parts coloured, so that a line an error names can be found at a glance.
+// and its parts coloured, so that a line an error names can be found at a glance. A line is
+// coloured when it is first shown, not when the text is set: a script of 120,000 lines is
+// shown as fast as plain text.
 class TSourceMemo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -35,12 +35,18 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class TMargin;
     void PaintMargin(QPaintEvent* event);
     void UpdateMargin(const QRect& rect, int dy);
 
+    // Colours the lines in view that are not coloured yet, or changed since.
+    void ColourShownLines();
+    void ForgetColours(int position, int removed, int added);
+
     QWidget* margin_;
-    TScriptHighlighter* highlighter_;
+    TScriptColours colours_;
+    bool colouring_ = false;
 };
