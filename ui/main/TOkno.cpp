@@ -28,7 +28,15 @@
 #include "TLevelsPage.h"
 #include "TRecoveryStore.h"
 #include "TSession.h"
+// Windows plays tracks through its own sound service; elsewhere libsndfile and Qt
+// Multimedia play them.
+#ifdef Q_OS_WIN
+#include "TWinSoundPlayer.h"
+using TAudioPlayer = TWinSoundPlayer;
+#else
 #include "TSoundPlayer.h"
+using TAudioPlayer = TSoundPlayer;
+#endif
 #include "TSourceMemo.h"
 #include "Texts.h"
 #include "TfrInfo.h"
@@ -83,7 +91,7 @@ struct TGlobals {
 
 TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     : QMainWindow(parent),
-      mpSnd(std::make_unique<TSoundPlayer>()),
+      mpSnd(std::make_unique<TAudioPlayer>()),
       ui(new Ui::Okno),
       prompts_(prompts),
       files_(files) {
@@ -350,12 +358,12 @@ bool TOkno::ReadScriptText(const std::string& bytes) {
         // The text the error names a line of is shown, and that line once the report is
         // closed; the script being edited stays as it was.
         if (e.Line() > 0) {
-            ui->mnText->setPlainText(MemoText(SplitLines(bytes)));
+            ui->mnText->ShowText(MemoText(SplitLines(bytes)));
             errorLine_ = e.Line();
         }
         throw;
     }
-    ui->mnText->setPlainText(MemoText(SplitLines(bytes)));
+    ui->mnText->ShowText(MemoText(SplitLines(bytes)));
     Script = std::move(fresh);
     StartAfresh();
     return true;
@@ -365,7 +373,7 @@ void TOkno::Compile() {
     GatherScript();
     TLines lines;
     Script->BuildText(lines);
-    ui->mnText->setPlainText(MemoText(lines));
+    ui->mnText->ShowText(MemoText(lines));
 }
 
 void TOkno::opKompiluj() {

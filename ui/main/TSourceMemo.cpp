@@ -46,7 +46,7 @@ private:
 TSourceMemo::TSourceMemo(QWidget* parent)
     : QPlainTextEdit(parent), margin_(new TMargin(*this)) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { setViewportMargins(MarginWidth(), 0, 0, 0); });
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TSourceMemo::FitMargin);
     connect(this, &QPlainTextEdit::updateRequest, this, &TSourceMemo::UpdateMargin);
     // The cursor's line number is drawn in bold.
     connect(this, &QPlainTextEdit::cursorPositionChanged, margin_, qOverload<>(&QWidget::update));
@@ -88,10 +88,30 @@ void TSourceMemo::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
 }
 
-int TSourceMemo::MarginWidth() const {
+int TSourceMemo::MarginWidthFor(int lines) const {
     int digits = 1;
-    for (int n = qMax(1, blockCount()); n >= 10; n /= 10) ++digits;
+    for (int n = qMax(1, lines); n >= 10; n /= 10) ++digits;
     return fontMetrics().horizontalAdvance(u'9') * (digits + 1) + 6;
+}
+
+int TSourceMemo::MarginWidth() const { return MarginWidthFor(blockCount()); }
+
+void TSourceMemo::FitMargin() { FitMarginTo(MarginWidth()); }
+
+void TSourceMemo::FitMarginTo(int width) {
+    // Setting the margins lays the whole text out again: only when the digits need it.
+    if (width != viewportMargins().left()) setViewportMargins(width, 0, 0, 0);
+}
+
+void TSourceMemo::ShowText(const QString& text) {
+    // The margin takes the new text's width while the memo is empty, where laying it out
+    // again costs nothing, rather than after 100,000 lines have been laid out.
+    const int width = MarginWidthFor(int(text.count(u'\n')) + 1);
+    if (width != viewportMargins().left()) {
+        clear();
+        FitMarginTo(width);
+    }
+    setPlainText(text);
 }
 
 void TSourceMemo::GoToLine(int line) {
@@ -111,7 +131,7 @@ void TSourceMemo::resizeEvent(QResizeEvent* event) {
 
 bool TSourceMemo::viewportEvent(QEvent* event) {
     // A new font, or a new scale, changes the digits' width.
-    if (event->type() == QEvent::FontChange) setViewportMargins(MarginWidth(), 0, 0, 0);
+    if (event->type() == QEvent::FontChange) FitMargin();
     return QPlainTextEdit::viewportEvent(event);
 }
 

@@ -29,6 +29,8 @@ public:
 
     // Puts the cursor at the start of the line (counted from 1) and shows it.
     void GoToLine(int line);
+    // Shows `text` in place of the memo's own, the margin made wide enough first.
+    void ShowText(const QString& text);
     // The margin's width for the number of lines the text has.
     int MarginWidth() const;
 
@@ -40,6 +42,9 @@ protected:
 private:
     class TMargin;
     void PaintMargin(QPaintEvent* event);
+    int MarginWidthFor(int lines) const;
+    void FitMargin();
+    void FitMarginTo(int width);
     void UpdateMargin(const QRect& rect, int dy);
 
     // Colours the lines in view that are not coloured yet, or changed since.
