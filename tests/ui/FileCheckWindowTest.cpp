@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <cmath>
-#include <sndfile.h>
 
 #include "OknoFixture.h"
 #include "TfrPliki.h"
+#include "WavWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +17,7 @@ namespace {
 
 // A tenth of a second of silence, 16-bit PCM: a track the preview plays.
 void WriteWav(const fs::path& path) {
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(800);
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    wav::WritePcm16(path, 8000, 100, 0);
 }
 
 class FileCheckWindow : public OknoFixture {
@@ -99,6 +91,10 @@ TEST_F(FileCheckWindow, ListsWhatIsMissingAndARowLeadsToItsLevelOrLanguage) {
     const QStringList copied = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(copied.size(), 3);
     EXPECT_TRUE(copied[1].startsWith(QStringLiteral("Plansza 2: Beta\t14\t") + beta + u'\t'));
+
+    // A script read anew closes the list: its rows lead to levels of the script before.
+    ReadText(CrLf({"[Title]", "[Options]", "[Language]", "[Level]", "Name=Inna"}));
+    EXPECT_FALSE(List()->isVisible());
 }
 
 // The title's track is looked for as the controls hold it now, before Compile gathers it,

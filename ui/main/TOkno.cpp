@@ -292,6 +292,8 @@ void TOkno::FormDestroy() {
 }
 
 void TOkno::ShowScript() {
+    // The list of files was made for the script shown before: its rows name other levels.
+    if (frPliki) frPliki->close();
     Globals->ShowGlobals();
     Languages->FillLanguages();
     Levels->FillLevels();
