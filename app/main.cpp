@@ -4,6 +4,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "Application.h"
 #include "CommandLine.h"
@@ -14,8 +18,15 @@
 
 namespace {
 
+// The answer to an option. On Windows UTF-8 with bare line feeds, as daro-script writes
+// to a file or a pipe: a windowed program has no console of its own to write to.
 void Print(std::FILE* to, const QString& text) {
+#ifdef Q_OS_WIN
+    _setmode(_fileno(to), _O_BINARY);
+    const QByteArray bytes = text.toUtf8();
+#else
     const QByteArray bytes = text.toLocal8Bit();
+#endif
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
 }
 
@@ -45,8 +56,13 @@ int main(int argc, char** argv) {
 
     // Qt's own texts (message box buttons, file dialogs) in the user's language.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+#ifdef DARO_QT_TRANSLATIONS
+    // A program with Qt linked in carries them.
+    const QString qtTranslations = QStringLiteral(DARO_QT_TRANSLATIONS);
+#else
+    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations))
         QApplication::installTranslator(&qtTexts);
 
     // The file name as the system gave it (wide characters on Windows).

@@ -400,7 +400,7 @@ std::string TrackName(std::uint16_t n) {
 
 bool FileCanOpen(const std::string& fileName) { return FileCanOpenReadWrite(fileName); }
 
-std::string Cp1250ToUtf8(std::string_view text) {
+char16_t Cp1250Char(unsigned char byte) {
     // Code points of the bytes 0x80 to 0xFF; 0 where the code page leaves a byte unused.
     static constexpr char16_t High[128] = {
         0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021, 0,      0x2030, 0x0160,
@@ -415,10 +415,14 @@ std::string Cp1250ToUtf8(std::string_view text) {
         0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED,
         0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7, 0x0159,
         0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+    return byte < 0x80 ? byte : High[byte - 0x80];
+}
+
+std::string Cp1250ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        const char16_t u = c < 0x80 ? c : High[c - 0x80];
+        const char16_t u = Cp1250Char(c);
         if (u == 0 && c != 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD for bytes the code page leaves unused
         } else if (u < 0x80) {

@@ -47,6 +47,10 @@ void TrimLeading(char c, std::string& text);
 // The letters a to z made capitals; every other byte unchanged.
 std::string UpperText(std::string_view text);
 
+// The Unicode character of a byte of code page 1250; 0 for the five bytes the code page
+// leaves unused. The one table of the code page, for the command line and the windows.
+char16_t Cp1250Char(unsigned char byte);
+
 // A text of the script's code page 1250 as UTF-8, for a terminal or a file name; bytes the
 // code page leaves unused become U+FFFD.
 std::string Cp1250ToUtf8(std::string_view text);

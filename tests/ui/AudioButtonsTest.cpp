@@ -1,7 +1,7 @@
 // The two play buttons of the main window: the title's beside "Muzyka :" on the "Menu" page
 // and the level's on the levels page. A recording player stands in for the real one where
 // what matters is which file is opened and when a track is stopped; the real player is
-// driven through the window on tracks the tests write with libsndfile.
+// driven through the window on tracks the tests write.
 #include <QFileInfo>
 #include <QTest>
 #include <cmath>
@@ -9,13 +9,20 @@
 #include <numbers>
 #include <optional>
 
+#if DARO_HAVE_SNDFILE
 #include <sndfile.h>
+#else
+#include "Texts.h"
+#include "WavProbe.h"
+#endif
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 #include "IAudioPlayer.h"
 #include "OknoFixture.h"
+#include "Platform.h"
+#include "WavWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -300,7 +307,10 @@ TEST_F(AudioButtonsFake, TrackNamedInAnotherLetterCaseIsPlayed) {
     ASSERT_EQ(player->calls.size(), 2);
     ASSERT_TRUE(player->calls[0].startsWith(QStringLiteral("Open ")));
     const QString opened = player->calls[0].mid(5);
-    EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(Q(upper)).canonicalFilePath())
+    // The same file: on Windows a name in any letter case names it.
+    EXPECT_EQ(QFileInfo(opened).canonicalFilePath().compare(QFileInfo(Q(upper)).canonicalFilePath(),
+                                                            Platform::FileNameCase()),
+              0)
         << opened.toStdString();
     EXPECT_EQ(player->calls[1], QStringLiteral("Play"));
     EXPECT_TRUE(prompts.shown.empty());
@@ -329,18 +339,7 @@ namespace {
 
 // A third of a second of a tone, 16-bit PCM.
 void WritePcmTone(const fs::path& path) {
-    SF_INFO info{};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(static_cast<std::size_t>(info.samplerate / 3));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / info.samplerate));
-    EXPECT_EQ(sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size())),
-              static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    wav::WritePcm16(path, 22050, 333);
 }
 
 }  // namespace
@@ -356,12 +355,19 @@ TEST_F(AudioButtons, RealPlayerPlaysAPcmTrack) {
     EXPECT_GT(w->mpSnd->Position(), 1);
 }
 
-TEST_F(AudioButtons, RealPlayerRefusesATextFileWithLibsndfilesOwnText) {
+// The text is libsndfile's where it decodes the tracks, our WAV header reader's on Windows.
+TEST_F(AudioButtons, RealPlayerRefusesATextFileWithItsReadersOwnText) {
     const fs::path text = Put("007.wav", "To nie jest plik dźwiękowy.\r\nTylko tekst.\r\n");
+#if DARO_HAVE_SNDFILE
     SF_INFO info{};
     SNDFILE* probe = sf_open(text.string().c_str(), SFM_READ, &info);
     ASSERT_EQ(probe, nullptr) << "libsndfile reads the text file";
     QString expected = QString::fromUtf8(sf_strerror(nullptr));
+#else
+    const auto fault = RiffWavFault(text.string());
+    ASSERT_TRUE(fault) << "our reader takes the text file";
+    QString expected = ToQ(*fault);
+#endif
     ASSERT_FALSE(expected.isEmpty());
     if (!expected.endsWith(u'.')) expected += u'.';
 

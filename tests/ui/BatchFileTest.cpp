@@ -1,5 +1,6 @@
 // "Buduj źródło": the question, and kompiluj.bat in the editor folder, byte for byte, with
 // the settings' own bytes and whole lines whatever the length of the folders.
+#include <fstream>
 #include <QDir>
 
 #include "OknoFixture.h"
@@ -36,7 +37,11 @@ protected:
                editorDir + " > nul\r\n";
     }
 
-    static std::string Bat(const fs::path& folder) { return TempDir::Read((folder / "kompiluj.bat").string()); }
+    // Opened by its path as such: on Windows a narrow name would be read in another code page.
+    static std::string Bat(const fs::path& folder) {
+        std::ifstream in(folder / "kompiluj.bat", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 };
 
 }  // namespace

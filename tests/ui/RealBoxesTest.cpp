@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 #include <type_traits>
 #include <QPushButton>
 #include <optional>
@@ -162,6 +164,8 @@ TEST_F(RealSaveDialog, AsksAboutTheCompletedNameAndNoKeepsTheOldFileWhole) {
 
 }  // namespace
 
+// GTK is a Linux desktop's; Windows has its own dialog.
+#ifndef _WIN32
 namespace {
 
 // GTK as Qt's GTK theme has loaded it into this process: the few calls that find the
@@ -272,3 +276,4 @@ TEST_F(GtkSaveDialog, AsksAboutTheCompletedNameAndNoKeepsTheOldFileWhole) {
 }
 
 }  // namespace
+#endif

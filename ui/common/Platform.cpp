@@ -13,6 +13,7 @@ Qt::CaseSensitivity FileNameCase() {
 #endif
 }
 
+#if DARO_HAVE_SNDFILE
 SNDFILE* OpenSoundForReading(const QString& fileName, SF_INFO& info) {
 #ifdef Q_OS_WIN
     return sf_wchar_open(reinterpret_cast<const wchar_t*>(fileName.utf16()), SFM_READ, &info);
@@ -20,5 +21,6 @@ SNDFILE* OpenSoundForReading(const QString& fileName, SF_INFO& info) {
     return sf_open(QFile::encodeName(fileName).constData(), SFM_READ, &info);
 #endif
 }
+#endif
 
 }  // namespace Platform
