@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   # the save dialog of a GNOME desktop (Qt's GTK theme), tested on an X server in memory
   qt6-gtk-platformtheme xvfb xauth
+  # the Windows editor under Wine on that X server, driven by keys from outside
+  xdotool
   # the audio preview: decoding and playing WAV tracks
   libsndfile1-dev qt6-multimedia-dev
   # tests and benchmarks
