@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Linux desktop package, a .deb of daro-editor and daro-script with their
-# desktop entry, icon and man page, and the zip for Windows build scripts, daro-script.exe
-# with its man page as text, into build/package/. Installs what is missing first.
+# desktop entry, icon and man page, the zip for Windows build scripts, daro-script.exe
+# with its man page as text, and, when the Windows build has the editor, the zip for a level
+# designer, daro-editor.exe with daro-script.exe and the README as text, into build/package/. Installs what is missing first.
 # CPack packs what `cmake --install` installs; dpkg-shlibdeps finds the dependencies.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,5 +17,10 @@ cpack --config build/default/CPackConfig.cmake -B build/package >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target daro-script daro_script_manual
 cpack --config build/windows/CPackConfig.cmake -B build/package >/dev/null
+# The editor's zip, when the Windows build has the editor (the static Qt for MinGW-w64).
+if [ -f build/windows/CPackEditorConfig.cmake ]; then
+  cmake --build --preset windows --target daro-editor daro-script daro_editor_readme
+  cpack --config build/windows/CPackEditorConfig.cmake -B build/package >/dev/null
+fi
 rm -rf build/package/_CPack_Packages
 ls build/package/*.deb build/package/*-win64.zip

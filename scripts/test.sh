@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the suite with g++ (the
 # widget tests once more under the Polish locale), the suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the core and daro-script as Windows programs under Wine,
-# the desktop package's check, and the script reader's fuzz target for 60 seconds from its
-# corpus.
+# and UndefinedBehaviorSanitizer, the core, daro-script and the editor as Windows programs
+# under Wine, the desktop package's and the Windows zips' checks, and the script reader's
+# fuzz target for 60 seconds from its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,7 +60,7 @@ echo "Pakiet $(basename "$deb") sprawdzony."
 
 # The Windows zip: unpacked, and its daro-script.exe checks a script's files under Wine, in
 # the fixture's folder with its opcje.dat, where one level file is missing.
-zip=$(ls build/package/*-win64.zip)
+zip=$(ls build/package/daro-script-*-win64.zip)
 mkdir "$scratch/zip"
 (cd "$scratch/zip" && unzip -q "$OLDPWD/$zip")
 [ -s "$scratch/zip/daro-script.txt" ] || fail "the zip has no manual"
@@ -76,5 +76,24 @@ expected=$(printf 'script.txt:14: Plansza 2: Beta: %s: brak pliku' 'edytor\data\
 [ "$status" = 1 ] || fail "the zip's check --files ended with $status"
 [ "$checked" = "$expected" ] || fail "the zip's check --files gave: $checked"
 echo "Archiwum $(basename "$zip") sprawdzone pod Wine."
+
+# The editor's zip, made when the Windows build has the editor: unpacked, and its
+# daro-editor.exe started under Wine on an X server in memory, where it reads a script,
+# saves it through the save dialog and ends; the saved bytes are its daro-script.exe's
+# normalise.
+if [ -f build/windows/CPackEditorConfig.cmake ]; then
+  editor_zip=$(ls build/package/daro-editor-*-win64.zip)
+  mkdir "$scratch/editor-zip"
+  (cd "$scratch/editor-zip" && unzip -q "$OLDPWD/$editor_zip")
+  for f in daro-editor.exe daro-script.exe README.txt; do
+    [ -s "$scratch/editor-zip/$f" ] || fail "the editor's zip has no $f"
+  done
+  xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/support/EditorUnderWine.sh "$winerun" \
+    "$scratch/editor-zip/daro-editor.exe" "$scratch/editor-zip/daro-script.exe" \
+    tests/fixtures/package-check/script.txt || fail "the editor from $(basename "$editor_zip") failed under Wine"
+  echo "Archiwum $(basename "$editor_zip") sprawdzone pod Wine."
+else
+  echo "WARNING: the Windows build has no editor (no static Qt for MinGW-w64): its zip was not made or checked" >&2
+fi
 
 fuzz/run.sh "${DARO_FUZZ_SECONDS:-60}"
