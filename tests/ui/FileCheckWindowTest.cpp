@@ -54,19 +54,17 @@ public:
         QTreeWidget* tree = Tree();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(List()));
         tree->doItemsLayout();  // the view lays its rows out late, after the window is shown
+        // On the row's first column: the whole row can be wider than the view (long paths).
         const QRect r = tree->visualItemRect(tree->topLevelItem(row));
-        ASSERT_TRUE(tree->viewport()->rect().contains(r.center())) << "row " << row << " not shown";
+        const QPoint at(tree->columnWidth(0) / 2, r.center().y());
+        ASSERT_TRUE(tree->viewport()->rect().contains(at)) << "row " << row << " not shown";
         // A real double click: a click, then the second press as a double click.
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
 };
 
 TEST_F(FileCheckWindow, ListsWhatIsMissingAndARowLeadsToItsLevelOrLanguage) {
-#ifdef _WIN32
-    GTEST_SKIP() << "under Wine, after any other test of the program, the list's rows lie outside its "
-                    "view (alone the test passes); cause not found";
-#endif
     Key(Qt::Key_F5);
     ASSERT_NE(List(), nullptr);
     ASSERT_TRUE(List()->isVisible());
