@@ -3,46 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#if DARO_HAVE_SNDFILE
-#include <sndfile.h>
-#endif
-
 #include "FileCheck.h"
 #include "Paths.h"
 #include "TempDir.h"
+#include "WavWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A short WAV file the preview plays: written by libsndfile where the build has it, by hand
-// elsewhere.
-void WriteGoodWav(const std::string& path) {
-#if DARO_HAVE_SNDFILE
-    SF_INFO info{};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    const std::vector<short> samples(2205, 1000);
-    EXPECT_EQ(sf_write_short(f, samples.data(), static_cast<sf_count_t>(samples.size())),
-              static_cast<sf_count_t>(samples.size()));
-    sf_close(f);
-#else
-    // 44 bytes of header, then 100 samples of 16 bits, mono, 22050 Hz.
-    std::string bytes("RIFF\xEC\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00"
-                      "\x22\x56\x00\x00\x44\xAC\x00\x00\x02\x00\x10\x00" "data\xC8\x00\x00\x00",
-                      44);
-    bytes.append(200, '\x10');
-    std::ofstream(path, std::ios::binary) << bytes;
-#endif
-}
 
 // The folder: an editor folder with two levels, an audio folder with a good track, a broken
 // one in capitals and a folder in a track's place, a scripts folder with a language file in
@@ -55,7 +27,7 @@ public:
         fs::create_directories(dir_.Path() / "skrypty");
         dir_.Write("edytor/data/title.RE4", "poziom");
         dir_.Write("edytor/data/alfa.RE4", "poziom");
-        WriteGoodWav(dir_.File("audio/104.wav"));
+        wav::WritePcm16(dir_.File("audio/104.wav"), 22050, 100);
         dir_.Write("audio/007.WAV", "RIFF, ale nie d\xBCwi\xEAk");
         dir_.Write("skrypty/english.txt", "x");
         dir_.Write("skrypty/Polski.txt", "x");
