@@ -32,6 +32,7 @@ public:
     void Error(QWidget*, const QString&) override {}
     bool Question(QWidget*, const QString&) override { return true; }
     bool WarningQuestion(QWidget*, const QString&) override { return true; }
+    bool DiscardQuestion(QWidget*, const QString&) override { return true; }
     TAnswer YesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     void ErrorReport(QWidget*, const QString&) override {}
 };
@@ -286,7 +287,7 @@ void BM_CopyWindow(benchmark::State& state) {
     editor.okno.Levels->LevelSelect(2500);
     for (auto _ : state) {
         editor.okno.Levels->spCopyClick();
-        editor.okno.Session->Stack().undo();
+        editor.okno.Session->Undo();
         Settle();
     }
 }

@@ -12,7 +12,7 @@
 // of answers. A question with no scripted answer is answered No and noted as unexpected.
 class FakePrompts : public IPrompts {
 public:
-    enum class Kind { Error, Question, WarningQuestion, ErrorReport, YesNoCancel };
+    enum class Kind { Error, Question, WarningQuestion, DiscardQuestion, ErrorReport, YesNoCancel };
     struct Shown {
         Kind kind;
         QString text;
@@ -31,6 +31,10 @@ public:
     }
     bool WarningQuestion(QWidget*, const QString& text) override {
         shown.push_back({Kind::WarningQuestion, text});
+        return Answer();
+    }
+    bool DiscardQuestion(QWidget*, const QString& text) override {
+        shown.push_back({Kind::DiscardQuestion, text});
         return Answer();
     }
     TAnswer YesNoCancel(QWidget*, const QString& text) override {

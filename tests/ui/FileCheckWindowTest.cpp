@@ -120,4 +120,43 @@ TEST_F(FileCheckWindow, TheScriptAsItStandsAndAgainWhenPutRight) {
     EXPECT_TRUE(prompts.shown.empty());
 }
 
+// Rows name levels and languages by their places: after a step that moves them, the list
+// says it is out of date, checks again, and every row leads to what it names.
+TEST_F(FileCheckWindow, ARowLeadsToWhatItNamesAfterLevelsAndLanguagesMove) {
+    Key(Qt::Key_F5);
+    ChooseLevel(0);
+    Click("spDown");
+    ASSERT_EQ(ComboTexts(Levels()), (QStringList{"Beta", "Alfa"}));
+    auto* summary = List()->findChild<QLabel*>("lbSummary");
+    EXPECT_TRUE(List()->IsOutOfDate());
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("ponownie"))) << summary->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List()->IsOutOfDate(); }));
+    ASSERT_EQ(Tree()->topLevelItemCount(), 3);
+    EXPECT_EQ(Row(1)[0], QStringLiteral("Plansza 1: Beta"));
+    DoubleClick(1);
+    EXPECT_EQ(w->Levels->CurrentLevel, &w->Script->Levels.Items[0]);
+    EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Beta"));
+
+    // Undone, Alfa is back before Beta: the row follows Beta again.
+    Find<QAction>("Cofnij1")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List()->IsOutOfDate(); }));
+    EXPECT_EQ(Row(1)[0], QStringLiteral("Plansza 2: Beta"));
+    ChooseLevel(0);
+    DoubleClick(1);
+    EXPECT_EQ(w->Levels->CurrentLevel, &w->Script->Levels.Items[1]);
+
+    // The first language taken out: the missing file's row leads to brak.txt, never to
+    // another language's name.
+    ShowPage(QStringLiteral("Języki"));
+    ChooseIn(Find<QComboBox>("cbLang"), 0);
+    Click("spDellang");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List()->IsOutOfDate(); }));
+    ASSERT_EQ(Row(0)[0], QStringLiteral("Język 1"));
+    prompts.answers.push_back(false);  // "Czy stworzyć go ?"
+    DoubleClick(0);
+    EXPECT_EQ(w->Languages->CurrentLanguage, &w->Script->Languages.Items[0]);
+    EXPECT_EQ(w->Languages->CurrentLanguage->FileName, "brak.txt");
+    EXPECT_EQ(prompts.Texts(Kind::Question), std::vector<QString>{QStringLiteral("Nie znaleziono pliku. Czy stworzyć go ?")});
+}
+
 }  // namespace

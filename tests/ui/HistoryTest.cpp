@@ -90,13 +90,151 @@ TEST_F(History, TheShortcutsReachTheMenuOutsideATextAndTheFieldsOwnTypingInsideI
     Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(Box("CheckBox4")->isChecked());
 
-    // Inside an edit, Ctrl+Z takes back the edit's own typing first.
+    // Inside an edit, Ctrl+Z takes back the edit's own typing first, then the history's
+    // step before it.
     ShowPage(QStringLiteral("Menu"));
     QLineEdit* level = Edit("edTitleLevel");
+    const QString before = level->text();
     TypeOn(level, QStringLiteral("ab"));
+    ASSERT_EQ(level->text(), before + QStringLiteral("ab"));
     QTest::keyClick(level, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(level->text(), QStringLiteral("ab"));
+    EXPECT_EQ(level->text(), before) << "the field's own typing";
     EXPECT_TRUE(Box("CheckBox4")->isChecked()) << "the step before is left alone";
+    EXPECT_EQ(Steps(), 1) << "typed away and back: no step of its own";
+    QTest::keyClick(level, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Box("CheckBox4")->isChecked()) << "nothing left in the field: the history's";
+    EXPECT_EQ(level->text(), before);
+    QTest::keyClick(level, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Box("CheckBox4")->isChecked());
+}
+
+// A field with nothing of its own to undo hands the keys to the history, and a step that
+// takes a field's text (Apply) leaves it nothing of its own: the cursor stays in the field,
+// the toolbar buttons take no focus.
+TEST_F(History, CtrlZInAFieldWithNothingToUndoUndoesTheNewestStep) {
+    ShowPage(QStringLiteral("Opcje"));
+    Toggle(Box("CheckBox4"));
+    ShowPage(QStringLiteral("Wersja"));
+    QLineEdit* note = Edit("edNote");
+    ASSERT_TRUE(note->text().isEmpty());
+    QTest::mouseClick(note, Qt::LeftButton);
+    ASSERT_TRUE(note->hasFocus());
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Box("CheckBox4")->isChecked());
+    QTest::keyClick(note, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Box("CheckBox4")->isChecked());
+
+    ShowPage(QStringLiteral("Plansze"));
+    ChooseLevel(0);
+    QLineEdit* name = Edit("edLevelName");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_End);
+    TypeKeys(name, QStringLiteral(" 2"));
+    Click("SpeedButton9");
+    ASSERT_EQ(Level(0).Name, "Alfa 2");
+    ASSERT_TRUE(name->hasFocus()) << "the button took no focus";
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Level(0).Name, "Alfa") << "the Apply is undone";
+    EXPECT_EQ(name->text(), QStringLiteral("Alfa")) << "the field and the model agree";
+    EXPECT_FALSE(w->LevelEdited());
+    QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Level(0).Name, "Alfa 2");
+    EXPECT_EQ(name->text(), QStringLiteral("Alfa 2"));
+
+    // Typing not yet applied is the field's own; once it is gone, the history's.
+    TypeKeys(name, QStringLiteral("x"));
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), QStringLiteral("Alfa 2"));
+    EXPECT_EQ(Level(0).Name, "Alfa 2");
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Level(0).Name, "Alfa");
+    EXPECT_TRUE(Box("CheckBox4")->isChecked());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The language memo's typing is never a step: Ctrl+Z undoes it while any is left, then the
+// history.
+TEST_F(History, TheLanguageMemoUndoesItsOwnTypingThenTheHistory) {
+    w->Opcje->ScriptDir = dir.Path().string();
+    dir.Write("english.txt", "Hello\r\n");
+    ShowPage(QStringLiteral("Opcje"));
+    Toggle(Box("CheckBox4"));
+    ShowPage(QStringLiteral("Języki"));
+    ChooseIn(Find<QComboBox>("cbLang"), 0);
+    auto* memo = Find<QPlainTextEdit>("mnLang");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    TypeKeys(memo, QStringLiteral(" world"));
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_TRUE(Box("CheckBox4")->isChecked());
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(Box("CheckBox4")->isChecked());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Hello"));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// "Unsaved" means something differs: a field typed back to its saved text, however many
+// stays in the field it took, leaves no mark.
+TEST_F(History, AFieldTypedBackToItsSavedTextInSeveralStaysLeavesNothingUnsaved) {
+    ShowPage(QStringLiteral("Wersja"));
+    QLineEdit* note = Edit("edNote");
+    QLineEdit* other = Edit("edTitleLevel");
+    const auto leave = [&] {
+        ShowPage(QStringLiteral("Menu"));
+        other->setFocus();
+        ShowPage(QStringLiteral("Wersja"));
+    };
+    TypeOn(note, QStringLiteral("ab"));
+    leave();
+    TypeOn(note, QStringLiteral("c"));
+    ASSERT_EQ(Steps(), 2);
+    ASSERT_TRUE(w->Session->IsChanged());
+    // Back to empty with the field's own undo, in the same stay.
+    for (int i = 0; i < 4 && !note->text().isEmpty(); ++i) QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(note->text().isEmpty());
+    EXPECT_FALSE(w->Session->IsChanged());
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
+
+    // And by deleting what was typed, over two more stays.
+    TypeOn(note, QStringLiteral("xy"));
+    leave();
+    QTest::keyClick(note, Qt::Key_Backspace);
+    leave();
+    EXPECT_TRUE(w->Session->IsChanged());
+    QTest::keyClick(note, Qt::Key_Backspace);
+    EXPECT_FALSE(w->Session->IsChanged());
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO"));
+    // A real difference still counts.
+    TypeOn(note, QStringLiteral("z"));
+    EXPECT_TRUE(w->Session->IsChanged());
+}
+
+// "Tak" before Ponów used to apply the group's edits as a new step, which deleted the very
+// step the user asked to do again. Now the edits can only be dropped.
+TEST_F(History, PonowOverUnappliedEditsAsksToDropThemAndKeepsTheRedoSteps) {
+    ChooseLevel(0);
+    Type(Edit("edLegend"), QStringLiteral("pierwsza"));
+    Click("SpeedButton9");
+    Undo();
+    ASSERT_EQ(Level(0).Legend, "");
+    ChooseLevel(1);
+    Type(Edit("edLevelName"), QStringLiteral("Beta nowa"));
+
+    prompts.answers.push_back(false);
+    Redo();
+    EXPECT_EQ(Level(0).Legend, "") << "called off";
+    EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Beta nowa"));
+    EXPECT_TRUE(Action("Ponow1")->isEnabled());
+
+    prompts.answers.push_back(true);
+    Redo();
+    EXPECT_EQ(Level(0).Legend, "pierwsza") << "the step asked about is done";
+    EXPECT_EQ(Level(1).Name, "Beta") << "the edits are dropped, not applied";
+    EXPECT_FALSE(w->LevelEdited());
+    EXPECT_EQ(prompts.Texts(Kind::DiscardQuestion),
+              (std::vector<QString>{QStringLiteral("Porzucić zmiany planszy ?"), QStringLiteral("Porzucić zmiany planszy ?")}));
+    EXPECT_TRUE(prompts.Texts(Kind::YesNoCancel).empty());
 }
 
 TEST_F(History, UndoAndRedoShowThePageAndTheLevelTheyTouch) {
@@ -251,6 +389,85 @@ TEST_F(History, ReadAndNewStartANewHistory) {
     EXPECT_FALSE(Action("Cofnij1")->isEnabled());
     EXPECT_EQ(Action("Cofnij1")->text(), QStringLiteral("&Cofnij"));
     EXPECT_FALSE(w->Session->IsChanged());
+}
+
+// The language memo counts as edited only while a language is current; a step that
+// empties the language list leaves none, so it asks about the memo's text first, as "Usuń"
+// does: "Tak" saves it, "Nie" drops it, "Anuluj" calls the command off.
+class LanguageHistory : public OknoFixture, public ::testing::WithParamInterface<TAnswer> {
+public:
+    void SetUp() override {
+        OknoFixture::SetUp();
+        CreateForms();
+        w->Opcje->ScriptDir = dir.Path().string();
+        ReadText(CrLf({"[Title]", "[Options]", "[Language]", "[Level]", "Name=Alfa"}));
+        ShowPage(QStringLiteral("Języki"));
+        AddLanguage(QStringLiteral("0"), QStringLiteral("x.txt"), true);
+        prompts.answers.push_back(true);  // "Czy stworzyć go ?"
+        ChooseIn(Find<QComboBox>("cbLang"), 0);
+        ASSERT_TRUE(fs::exists(dir.Path() / "x.txt"));
+        auto* memo = Find<QPlainTextEdit>("mnLang");
+        memo->setFocus();
+        TypeKeys(memo, QStringLiteral("tekst"));
+        ASSERT_TRUE(w->LanguageEdited());
+        prompts.Clear();
+    }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+};
+
+TEST_P(LanguageHistory, UndoOfTheAddThatEmptiesTheListAsksAboutTheMemo) {
+    const TAnswer answer = GetParam();
+    prompts.choices.push_back(answer);
+    Action("Cofnij1")->trigger();
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w pliku języka ?")});
+    EXPECT_EQ(TempDir::Read(dir.File("x.txt")), answer == TAnswer::Yes ? "tekst\r\n" : "");
+    if (answer == TAnswer::Cancel) {
+        EXPECT_EQ(w->Script->Languages.Items.Count(), 1u) << "called off";
+        EXPECT_TRUE(w->LanguageEdited());
+        EXPECT_NE(w->RecoveryCopy(), std::nullopt);
+        // Exit still asks about the memo.
+        prompts.choices = {TAnswer::Cancel};
+        Key(Qt::Key_X, Qt::AltModifier);
+        EXPECT_TRUE(w->isVisible());
+        return;
+    }
+    EXPECT_EQ(w->Script->Languages.Items.Count(), 0u);
+    EXPECT_FALSE(w->LanguageEdited());
+    // The user has answered: nothing more is asked, and the window closes.
+    prompts.Clear();
+    Key(Qt::Key_X, Qt::AltModifier);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(History, LanguageHistory, ::testing::Values(TAnswer::Yes, TAnswer::No, TAnswer::Cancel),
+                         [](const auto& info) {
+                             return std::string(info.param == TAnswer::Yes  ? "Tak"
+                                                : info.param == TAnswer::No ? "Nie"
+                                                                            : "Anuluj");
+                         });
+
+TEST_F(LanguageHistory, RedoOfTheRemoveThatEmptiesTheListAsksAboutTheMemo) {
+    prompts.choices.push_back(TAnswer::Yes);  // the memo, before "Usuń"
+    Click("spDellang");
+    ASSERT_EQ(TempDir::Read(dir.File("x.txt")), "tekst\r\n");
+    Action("Cofnij1")->trigger();
+    ASSERT_EQ(w->Script->Languages.Items.Count(), 1u);
+    ChooseIn(Find<QComboBox>("cbLang"), 0);
+    auto* memo = Find<QPlainTextEdit>("mnLang");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    TypeKeys(memo, QStringLiteral(" dalej"));
+    prompts.Clear();
+    prompts.choices.push_back(TAnswer::Cancel);
+    Action("Ponow1")->trigger();
+    EXPECT_EQ(w->Script->Languages.Items.Count(), 1u);
+    EXPECT_TRUE(w->LanguageEdited());
+    EXPECT_EQ(prompts.Texts(Kind::YesNoCancel), std::vector<QString>{QStringLiteral("Zapisać zmiany w pliku języka ?")});
+    prompts.choices.push_back(TAnswer::Yes);
+    Action("Ponow1")->trigger();
+    EXPECT_EQ(w->Script->Languages.Items.Count(), 0u);
+    EXPECT_EQ(TempDir::Read(dir.File("x.txt")), "tekst dalej\r\n");
 }
 
 }  // namespace

@@ -37,17 +37,26 @@ TEST_F(ManyLevels, ALevelIsFoundByPartOfItsNameWhateverTheLetterCase) {
     Key(Qt::Key_F, Qt::ControlModifier);
     QLineEdit* find = Edit("edFind");
     ASSERT_TRUE(find->hasFocus());
-    QTest::keyClicks(find, QStringLiteral("TYNIA"));
     QCompleter* completer = find->completer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); }));
-    QStringList offered;
-    for (int i = 0; i < completer->completionCount(); ++i) {
-        completer->setCurrentRow(i);
-        offered << completer->currentCompletion();
-    }
-    EXPECT_EQ(offered, (QStringList{"Świątynia", "Dolna świątynia"}));
+    const auto offered = [&](const QString& typed) {
+        find->selectAll();
+        TypeKeys(find, typed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return completer->popup()->isVisible(); })) << typed.toStdString();
+        QStringList names;
+        for (int i = 0; i < completer->completionCount(); ++i) {
+            completer->setCurrentRow(i);
+            names << completer->currentCompletion();
+        }
+        return names;
+    };
+    // Capitals, a Polish one among them, find the level written in small letters, and
+    // small letters the one written with a capital.
+    EXPECT_EQ(offered(QStringLiteral("ŚWIĄT")), (QStringList{"Świątynia", "Dolna świątynia"}));
+    EXPECT_EQ(offered(QStringLiteral("kata")), (QStringList{"Katakumby"}));
+    EXPECT_EQ(offered(QStringLiteral("ŻA")), (QStringList{"Wieża"}));
 
     // The second offered, chosen in the list, is the script's third level.
+    offered(QStringLiteral("TYNIA"));
     QAbstractItemView* popup = completer->popup();
     const QModelIndex second = popup->model()->index(1, 0);
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(second).center());
@@ -55,13 +64,21 @@ TEST_F(ManyLevels, ALevelIsFoundByPartOfItsNameWhateverTheLetterCase) {
     EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Dolna świątynia"));
     EXPECT_EQ(Place(), QStringLiteral("3 / 4"));
 
-    // Enter takes the next level that holds the text, round to the start.
+    // Enter takes the next level that holds the text, whatever its letter case, round to
+    // the start.
     find->selectAll();
     QTest::keyClick(find, Qt::Key_K);
     QTest::keyClick(completer->popup(), Qt::Key_Escape);
     ASSERT_FALSE(completer->popup()->isVisible());
     QTest::keyClick(find, Qt::Key_Return);
     EXPECT_EQ(w->Levels->CurrentLevel, Level(1)) << "past Wieża and Świątynia, to Katakumby";
+    find->selectAll();
+    TypeKeys(find, QStringLiteral("WIĄTY"));
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(w->Levels->CurrentLevel, Level(2)) << "the next after Katakumby";
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(w->Levels->CurrentLevel, Level(0)) << "round to the start";
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -94,6 +111,10 @@ TEST_F(ManyLevels, MoveAndCopyAreStepsThatUndoToTheTextBefore) {
     EXPECT_EQ(w->Levels->CurrentLevel, Level(1));
     EXPECT_EQ(Place(), QStringLiteral("2 / 4"));
     const QString moved = Compiled();
+    ChooseLevel(3);
+    EXPECT_FALSE(Find<QToolButton>("spDown")->isEnabled()) << "the last goes no lower";
+    EXPECT_TRUE(Find<QToolButton>("spUp")->isEnabled());
+    ChooseLevel(1);
 
     Click("spCopy");
     EXPECT_EQ(ComboTexts(Levels()), (QStringList{"Katakumby", "Świątynia", "Świątynia", "Dolna świątynia", "Wieża"}));

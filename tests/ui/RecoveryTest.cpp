@@ -253,6 +253,54 @@ TEST_F(Recovery, ASecondEditorsCopyIsOffered) {
     EXPECT_EQ(prompts.Texts(Kind::Question).size(), 1u) << "one copy left: this editor's own";
 }
 
+// Two editors of this folder left copies: one is offered and restored at this start; the
+// other waits and is offered at the next, and nothing of either is lost.
+TEST_F(Recovery, OfTwoCopiesOneIsRestoredAndTheOtherOfferedAtTheNextStart) {
+    const auto storeOf = [](const char* level) {
+        return std::make_unique<TRecoveryStore>(TRecoveryStore::DefaultFolder(), StartDir, [level] {
+            return std::optional<TRecoveryCopy>(TRecoveryCopy{
+                CrLf({"[Title]", "[Options]", "[Language]", "[Level]", std::string("Name=") + level}), level,
+                std::nullopt});
+        });
+    };
+    {
+        // Both at once, each in its own place.
+        auto first = storeOf("Pierwszy");
+        auto second = storeOf("Drugi");
+        first->WriteNow();
+        second->WriteNow();
+        ASSERT_NE(first->FileName(), second->FileName());
+    }
+    prompts.answers.push_back(true);
+    CrashAndStartAgain();
+    ASSERT_EQ(prompts.Texts(Kind::Question).size(), 1u) << "one copy a start";
+    ASSERT_EQ(w->Script->Levels.Items.Count(), 1u);
+    const std::string restored = w->Script->Levels.Items[0].Name;
+    ASSERT_TRUE(restored == "Pierwszy" || restored == "Drugi") << restored;
+    EXPECT_EQ(FromQ(Edit("edNote")->text()), restored);
+
+    // A clean exit, the restored work dropped on purpose; the other copy is offered next.
+    prompts.Clear();
+    prompts.choices.push_back(TAnswer::No);
+    ASSERT_TRUE(w->close());
+    w->FormDestroy();
+    w.reset();
+    prompts.answers.push_back(true);
+    Start();
+    ASSERT_EQ(prompts.Texts(Kind::Question).size(), 1u);
+    ASSERT_EQ(w->Script->Levels.Items.Count(), 1u);
+    EXPECT_EQ(w->Script->Levels.Items[0].Name, restored == "Drugi" ? "Pierwszy" : "Drugi");
+
+    // Both dealt with: a third start finds nothing.
+    prompts.choices.push_back(TAnswer::No);
+    ASSERT_TRUE(w->close());
+    w->FormDestroy();
+    w.reset();
+    prompts.Clear();
+    Start();
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 // The level group's edits, not yet applied, come back as they were: shown, not applied.
 TEST_F(Recovery, TheLevelGroupsUnappliedEditsComeBack) {
     ChooseLevel(0);

@@ -10,6 +10,7 @@
 
 #include "OknoFixture.h"
 #include "TfrInne.h"
+#include "TfrItem.h"
 #include "Texts.h"
 
 namespace fs = std::filesystem;
@@ -325,6 +326,102 @@ TEST_F(UnsavedWork, AFailedApplyStopsTheCommand) {
     EXPECT_EQ(prompts.Texts(Kind::ErrorReport), std::vector<QString>{QStringLiteral("'ab' is not a valid integer value.")});
     EXPECT_EQ(w->Levels->CurrentLevel, &Level(1));
     EXPECT_EQ(Levels()->currentIndex(), 1);
+    // Cut short, the Apply stored the name: a change like any other, which undoes.
+    EXPECT_EQ(Level(1).Name, "Zmieniona");
+    EXPECT_EQ(Level(1).Track, 2);
+    EXPECT_TRUE(w->Session->IsChanged());
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO*"));
+    prompts.choices.push_back(TAnswer::No);  // the group still holds the bad track
+    Undo();
+    EXPECT_EQ(Level(1).Name, "Beta");
+    EXPECT_FALSE(w->Session->IsChanged());
+    EXPECT_EQ(Edit("edLevelName")->text(), QStringLiteral("Beta"));
+}
+
+// The camera dialog shows fifteen digits of a value that may hold more: OK with nothing
+// typed keeps the camera to the last bit and is no step; a field typed changes only itself.
+TEST_F(UnsavedWork, TheCameraDialogAcceptedAsShownChangesNothing) {
+    ReadText(CrLf({"[Title]", "[Options]", "[Language]", "[Level]", "Name=Alfa",
+                   "LoadCamera=0.12345678901234567,1,2,3,4,5,6"}));
+    const TCamera read = Level(0).LoadCamera;
+    ASSERT_EQ(read.X1, 0.12345678901234567);
+    const auto accept = [&](const char* field, const QString& text) {
+        ChooseLevel(0);
+        OnModal(
+            [&](QDialog& d) {
+                if (field) Retype(d.findChild<QLineEdit*>(QString::fromLatin1(field)), text);
+                QTest::mouseClick(d.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+            },
+            [&] { Click("SpeedButton12"); });
+    };
+    accept(nullptr, {});
+    EXPECT_EQ(Level(0).LoadCamera, read);
+    EXPECT_EQ(w->Session->Stack().count(), 0);
+    EXPECT_FALSE(w->Session->IsChanged());
+
+    accept("edRoom", QStringLiteral("9"));
+    TCamera changed = read;
+    changed.Room = 9;
+    EXPECT_EQ(Level(0).LoadCamera, changed) << "the other fields keep their values whole";
+    EXPECT_EQ(w->Session->Stack().count(), 1);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Each change in one showing of the items dialog is a step of its own, whose Undo brings
+// back the lists as they were just before it.
+TEST_F(UnsavedWork, EachChangeInOneShowingOfTheItemsDialogIsItsOwnStep) {
+    const auto names = [this] {
+        QStringList out;
+        for (const OwnedList<TItem>* list : {&Level(0).Puzzles, &Level(0).Keys})
+            for (const auto& item : *list) out << ToQ(item->Name);
+        return out;
+    };
+    ChooseLevel(0);
+    std::vector<QStringList> seen{names()};
+    prompts.answers.push_back(true);  // "Czy na pewno chcesz usunąć ?"
+    OnModal(
+        [&](QDialog& d) {
+            const auto press = [&](const char* listName) {
+                QListWidget* list = d.findChild<QListWidget*>(listName);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->count() > 0 ? list->visualItemRect(list->item(0)).center() : QPoint(5, 5));
+            };
+            press("lsKey");
+            {
+                TNextModal<TfrItem> editor([](TfrItem& e) {
+                    Retype(e.findChild<QLineEdit*>("edName"), QStringLiteral("Klucz 2"));
+                    Retype(e.findChild<QLineEdit*>("edNr1"), QStringLiteral("3"));
+                    QTest::mouseClick(e.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+                });
+                d.findChild<QAction*>("Dodaj1")->trigger();
+            }
+            seen.push_back(names());
+            press("lsPuzzle");
+            {
+                TNextModal<TfrItem> editor([](TfrItem& e) {
+                    Retype(e.findChild<QLineEdit*>("edName"), QStringLiteral("Zamek"));
+                    QTest::mouseClick(e.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+                });
+                d.findChild<QAction*>("Wlasciwosci1")->trigger();
+            }
+            seen.push_back(names());
+            press("lsPuzzle");
+            d.findChild<QAction*>("Usu1")->trigger();
+            seen.push_back(names());
+            QTest::mouseClick(d.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+        },
+        [&] { Click("SpeedButton8"); });
+    ASSERT_EQ(seen, (std::vector<QStringList>{{"Klucz"}, {"Klucz", "Klucz 2"}, {"Zamek", "Klucz 2"}, {"Klucz 2"}}));
+    ASSERT_EQ(w->Session->Stack().count(), 3);
+    for (int i = 2; i >= 0; --i) {
+        Undo();
+        EXPECT_EQ(names(), seen[static_cast<std::size_t>(i)]) << "undo to " << i;
+    }
+    EXPECT_FALSE(w->Session->IsChanged());
+    for (int i = 1; i <= 3; ++i) {
+        Redo();
+        EXPECT_EQ(names(), seen[static_cast<std::size_t>(i)]) << "redo to " << i;
+    }
 }
 
 // The mouse wheel over a combo box chooses too, and is asked about the same way.
@@ -396,6 +493,26 @@ public:
                 QTest::mouseClick(d.findChild<QToolButton*>(closer), Qt::LeftButton);
             },
             [&] { Click(opener); });
+    }
+    // In the items dialog, on the level's one puzzle, "Wlasciwosci" with the item editor
+    // closed by OK, after `edit` on it.
+    void ItemProperties(const std::function<void(TfrItem&)>& edit = {}) {
+        ChooseLevel(0);
+        OnModal(
+            [&](QDialog& d) {
+                QListWidget* list = d.findChild<QListWidget*>("lsPuzzle");
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(0)).center());
+                {
+                    TNextModal<TfrItem> editor([&](TfrItem& e) {
+                        if (edit) edit(e);
+                        QTest::mouseClick(e.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+                    });
+                    d.findChild<QAction*>("Wlasciwosci1")->trigger();
+                }
+                QTest::mouseClick(d.findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+            },
+            [&] { Click("SpeedButton8"); });
     }
     // Removes the level's one item in the items dialog.
     void RemoveItem() {
@@ -488,6 +605,14 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CameraCancelled", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton12", "SpeedButton2"); }, false},
         ChangeCase{"ItemsDialogClosedUnchanged", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).InDialog("SpeedButton8", "SpeedButton1"); }, false},
         ChangeCase{"ItemRemoved", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).RemoveItem(); }, true},
+        ChangeCase{"ItemPropertiesUnchanged", [](UnsavedWork& t) { static_cast<WhatChanges&>(t).ItemProperties(); }, false},
+        ChangeCase{"ItemPropertiesChanged",
+                   [](UnsavedWork& t) {
+                       static_cast<WhatChanges&>(t).ItemProperties([](TfrItem& e) {
+                           Retype(e.findChild<QLineEdit*>("edName"), QStringLiteral("Zamek"));
+                       });
+                   },
+                   true},
         ChangeCase{"LanguageAdded",
                    [](UnsavedWork& t) {
                        t.ShowPage(QStringLiteral("Języki"));

@@ -148,7 +148,6 @@ TEST_F(SourceMemo, AnErrorThatNamesALinePutsTheCursorThere) {
     EXPECT_EQ(memo->toPlainText().split(u'\n').value(6), QStringLiteral("Level=data\\alfa,x")) << "the file shown";
     EXPECT_EQ(memo->textCursor().blockNumber(), 6);
     EXPECT_TRUE(memo->hasFocus());
-    EXPECT_GT(memo->MarginWidth(), 0);
     EXPECT_TRUE(w->Script->Levels.Items.Empty()) << "the script being edited stays as it was";
 
     // Headers, keys and comments each in a colour of their own, the rest plain, once shown.
@@ -172,6 +171,15 @@ TEST_F(SourceMemo, AnErrorThatNamesALinePutsTheCursorThere) {
     memo->viewport()->repaint();
     EXPECT_EQ(colourAt(5, 1), comment);
     EXPECT_EQ(colourAt(0, 1), header);
+
+    // The margin fits the numbers it shows: wider for 100,000 lines than for 7, by the
+    // width of the four digits more, and the text moves aside for it.
+    const int narrow = memo->MarginWidth();
+    EXPECT_GE(memo->viewport()->x(), narrow);
+    memo->ShowText(QStringLiteral("x\n").repeated(99999) + u'x');
+    const int wide = memo->MarginWidth();
+    EXPECT_GE(wide - narrow, 4 * memo->fontMetrics().horizontalAdvance(u'9'));
+    EXPECT_GE(memo->viewport()->x(), wide);
 }
 
 }  // namespace

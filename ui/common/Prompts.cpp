@@ -19,11 +19,12 @@ void NameButtons(QMessageBox& box) {
         if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(name));
 }
 
-bool Ask(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
+bool Ask(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+         QMessageBox::StandardButton byDefault = QMessageBox::Yes) {
     QMessageBox box(icon, QStringLiteral("Pytanie"), text, QMessageBox::Yes | QMessageBox::No,
                     owner);
     NameButtons(box);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(byDefault);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -40,6 +41,10 @@ bool TMessageBoxPrompts::Question(QWidget* owner, const QString& text) {
 
 bool TMessageBoxPrompts::WarningQuestion(QWidget* owner, const QString& text) {
     return Ask(owner, QMessageBox::Warning, text);
+}
+
+bool TMessageBoxPrompts::DiscardQuestion(QWidget* owner, const QString& text) {
+    return Ask(owner, QMessageBox::Warning, text, QMessageBox::No);
 }
 
 TAnswer TMessageBoxPrompts::YesNoCancel(QWidget* owner, const QString& text) {

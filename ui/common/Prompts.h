@@ -22,6 +22,9 @@ public:
     virtual bool Question(QWidget* owner, const QString& text) = 0;
     // "Pytanie", warning icon, Yes and No; true on Yes. For deletions.
     virtual bool WarningQuestion(QWidget* owner, const QString& text) = 0;
+    // "Pytanie", warning icon, Yes and No, with No the default; true on Yes. For a
+    // question whose Yes drops the user's work.
+    virtual bool DiscardQuestion(QWidget* owner, const QString& text) = 0;
     // "Pytanie", question icon, "Tak", "Nie" and "Anuluj". Asked before unsaved work would
     // be dropped; closing the box counts as "Anuluj".
     virtual TAnswer YesNoCancel(QWidget* owner, const QString& text) = 0;
@@ -39,6 +42,7 @@ public:
     void Error(QWidget* owner, const QString& text) override;
     bool Question(QWidget* owner, const QString& text) override;
     bool WarningQuestion(QWidget* owner, const QString& text) override;
+    bool DiscardQuestion(QWidget* owner, const QString& text) override;
     TAnswer YesNoCancel(QWidget* owner, const QString& text) override;
     void ErrorReport(QWidget* owner, const QString& message) override;
 };

@@ -44,7 +44,22 @@ void TfrCamera::EditCamera(TCamera& camera) {
     show(ui->edZ2, camera.Z2);
     ui->edRoom->setText(QString::number(camera.Room));
     ui->edX1->setFocus();
-    if (ShowModal()) camera = entered_;
+    const TCamera shown = camera;
+    const std::array<QString, 7> shownTexts = Texts();
+    if (!ShowModal()) return;
+    // A field left as it was shown keeps the value it showed: the text holds fewer digits
+    // than the value may, and OK alone must not change the camera.
+    const std::array<QString, 7> accepted = Texts();
+    double TCamera::*const coordinates[] = {&TCamera::X1, &TCamera::Y1, &TCamera::Z1,
+                                            &TCamera::X2, &TCamera::Y2, &TCamera::Z2};
+    for (std::size_t i = 0; i < 6; ++i)
+        camera.*coordinates[i] = accepted[i] == shownTexts[i] ? shown.*coordinates[i] : entered_.*coordinates[i];
+    camera.Room = accepted[6] == shownTexts[6] ? shown.Room : entered_.Room;
+}
+
+std::array<QString, 7> TfrCamera::Texts() const {
+    return {ui->edX1->text(), ui->edY1->text(), ui->edZ1->text(), ui->edX2->text(),
+            ui->edY2->text(), ui->edZ2->text(), ui->edRoom->text()};
 }
 
 std::optional<TCamera> TfrCamera::ReadFields() {

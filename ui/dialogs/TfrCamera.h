@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <array>
 #include <optional>
 
 #include "Records.h"
@@ -33,6 +35,8 @@ private:
     // The camera the fields give, or nothing when one does not convert; that field then
     // has the focus with its text selected.
     std::optional<TCamera> ReadFields();
+    // The seven fields' texts, in the camera's order.
+    std::array<QString, 7> Texts() const;
 
     Ui::frCamera* ui;
     IPrompts& prompts_;

@@ -171,7 +171,10 @@ void TfrInne::Wlasciwosci1Click() {
     TItem& stored = ItemsOf(*EditedLevel, tag).Get(static_cast<std::size_t>(line));
     // The editor works on a copy: the stored item changes only when the edit completes.
     TItem copy = stored;
-    if (itemEditor_.EditItem(HasNr2(tag), copy)) {
+    // OK with nothing edited changes nothing, and is no change of the level.
+    if (itemEditor_.EditItem(HasNr2(tag), copy) &&
+        (copy.Name != stored.Name || copy.Nr1 != stored.Nr1 || copy.Nr2 != stored.Nr2 ||
+         copy.Data.view() != stored.Data.view())) {
         stored = copy;
         emit Changed();
     }

@@ -25,6 +25,7 @@ TfrPliki::TfrPliki(QWidget* parent) : QDialog(parent), ui(new Ui::frPliki) {
     connect(ui->spCopy, &QToolButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(RowsText(false)); });
     connect(ui->twProblems, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (outOfDate_) return;
         const int i = ui->twProblems->indexOfTopLevelItem(item);
         if (i < 0 || i >= static_cast<int>(rows_.size())) return;
         const TRow& row = rows_[static_cast<std::size_t>(i)];
@@ -37,6 +38,7 @@ TfrPliki::~TfrPliki() { delete ui; }
 
 void TfrPliki::ShowRows(const std::vector<TRow>& rows) {
     rows_ = rows;
+    outOfDate_ = false;
     ui->twProblems->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
@@ -50,6 +52,11 @@ void TfrPliki::ShowRows(const std::vector<TRow>& rows) {
                                         : QStringLiteral("Problemów z plikami: %1. Dwukrotne kliknięcie "
                                                          "pokazuje planszę albo język.")
                                               .arg(rows.size()));
+}
+
+void TfrPliki::MarkOutOfDate() {
+    outOfDate_ = true;
+    ui->lbSummary->setText(QStringLiteral("Skrypt zmienił się od sprawdzenia: pliki są sprawdzane ponownie."));
 }
 
 QString TfrPliki::RowsText(bool selectedOnly) const {

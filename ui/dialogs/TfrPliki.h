@@ -33,6 +33,10 @@ public:
     void ShowRows(const std::vector<TRow>& rows);
     // The rows as text, one line each, tab between the columns: what "Kopiuj" copies.
     QString RowsText(bool selectedOnly) const;
+    // The script changed where the rows point (levels or languages added, removed or
+    // moved): until the rows are shown again, none leads anywhere and the list says so.
+    void MarkOutOfDate();
+    bool IsOutOfDate() const { return outOfDate_; }
 
     Ui::frPliki* ui;
 
@@ -47,4 +51,5 @@ protected:
 
 private:
     std::vector<TRow> rows_;
+    bool outOfDate_ = false;
 };

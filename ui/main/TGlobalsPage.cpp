@@ -31,8 +31,8 @@ class TGlobalsPage::TFieldStep : public TScriptStep {
 public:
     TFieldStep(TGlobalsPage& page, QLineEdit* edit, QWidget* shownOn, const QString& what,
                QString before, QString after)
-        : page_(page), edit_(edit), shownOn_(shownOn), before_(std::move(before)),
-          after_(std::move(after)), stay_(page.fields_.value(edit).stay) {
+        : page_(page), edit_(edit), shownOn_(shownOn),
+          change_{edit, std::move(before), std::move(after)}, stay_(page.fields_.value(edit).stay) {
         setText(QStringLiteral("Zmień: %1").arg(what));
     }
 
@@ -40,16 +40,17 @@ public:
     bool mergeWith(const QUndoCommand* other) override {
         const auto* o = static_cast<const TFieldStep*>(other);
         if (o->edit_ != edit_ || o->stay_ != stay_) return false;
-        after_ = o->after_;
-        setObsolete(after_ == before_);
+        change_.After = o->change_.After;
+        setObsolete(change_.After == change_.Before);
         return true;
     }
-    void undo() override { Put(before_); }
+    const TFieldChange* FieldChange() const override { return &change_; }
+    void undo() override { Put(change_.Before); }
     void redo() override {
         // The first time the edit already shows what was typed; putting it there again
         // would move the cursor and clear the edit's own history.
         if (made_) return void(made_ = false);
-        Put(after_);
+        Put(change_.After);
     }
 
 private:
@@ -61,8 +62,7 @@ private:
     TGlobalsPage& page_;
     QLineEdit* edit_;
     QWidget* shownOn_;
-    QString before_;
-    QString after_;
+    TFieldChange change_;
     int stay_;
     bool made_ = true;
 };

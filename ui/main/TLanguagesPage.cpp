@@ -32,6 +32,10 @@ public:
           index_(page.script_->Languages.Items.Count()) {
         setText(QStringLiteral("Dodaj język %1").arg(Entry(language_)));
     }
+    bool TouchesLanguages() const override { return true; }
+    bool EmptiesLanguages(bool undo) const override {
+        return undo && page_.script_->Languages.Items.Count() == 1;
+    }
     void undo() override {
         auto taken = page_.script_->Languages.Items.Delete(index_);
         // A language taken out stays current, as after "Usuń".
@@ -62,6 +66,10 @@ public:
     TRemoveStep(TLanguagesPage& page, std::size_t index)
         : page_(page), language_(page.script_->Languages.Items[index]), index_(index) {
         setText(QStringLiteral("Usuń język %1").arg(Entry(language_)));
+    }
+    bool TouchesLanguages() const override { return true; }
+    bool EmptiesLanguages(bool undo) const override {
+        return !undo && page_.script_->Languages.Items.Count() == 1;
     }
     void undo() override {
         auto language = std::make_unique<TLanguage>(language_);

@@ -7,6 +7,9 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QSettings>
@@ -185,10 +188,26 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
         if (errorLine_ > 0) ui->mnText->GoToLine(std::exchange(errorLine_, 0));
     });
 
-    // Edits and memos take dropped text themselves; a dropped file is the window's.
+    // Edits and memos take dropped text themselves; a dropped file is the window's. They
+    // also hand Ctrl+Z and Ctrl+Y to the history when they have nothing of their own to
+    // undo or redo.
     setAcceptDrops(true);
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
-    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>()) m->viewport()->installEventFilter(this);
+    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>()) {
+        m->installEventFilter(this);
+        m->viewport()->installEventFilter(this);
+    }
+    connect(Session.get(), &TSession::Moved, this, [this](const QObject* typedIn, bool structure) {
+        ForgetFieldTyping(typedIn);
+        // The file list's rows name levels and languages by their places, which the step
+        // may have changed: they are checked again before a row leads anywhere.
+        if (structure && frPliki && frPliki->isVisible() && !frPliki->IsOutOfDate()) {
+            frPliki->MarkOutOfDate();
+            QTimer::singleShot(0, this, [this] {
+                if (frPliki && frPliki->isVisible() && frPliki->IsOutOfDate()) Command([this] { RefreshFileCheck(); });
+            });
+        }
+    });
 
     FormCreate();
     Timer1Timer();
@@ -412,33 +431,42 @@ void TOkno::SaveMemo(const QString& fileName) {
 
 void TOkno::Koniec1Click() { close(); }
 
-bool TOkno::SettleBeforeHistory(const TScriptStep* step) {
-    if (!step || !step->TouchesLevels() || !Levels->LevelEdited()) return true;
-    switch (prompts_.YesNoCancel(this, QStringLiteral("Zastosować zmiany planszy ?"))) {
-        case TAnswer::Yes:
-            // Applied, the edits are the newest step; the one named in the menu waits.
-            Levels->SpeedButton9Click();
-            return false;
-        case TAnswer::No:
+bool TOkno::SettleBeforeHistory(const TScriptStep* step, bool redo) {
+    if (!step) return false;
+    if (step->TouchesLevels() && Levels->LevelEdited()) {
+        if (redo) {
+            // Applied, the edits would be a new step, and a new step deletes the very step
+            // the user asked to do again: they can only be dropped.
+            if (!prompts_.DiscardQuestion(this, QStringLiteral("Porzucić zmiany planszy ?"))) return false;
             Levels->ShowLevel();
-            return true;
-        case TAnswer::Cancel:
-            break;
+        } else {
+            switch (prompts_.YesNoCancel(this, QStringLiteral("Zastosować zmiany planszy ?"))) {
+                case TAnswer::Yes:
+                    // Applied, the edits are the newest step; the one named in the menu waits.
+                    Levels->SpeedButton9Click();
+                    return false;
+                case TAnswer::No:
+                    Levels->ShowLevel();
+                    break;
+                case TAnswer::Cancel:
+                    return false;
+            }
+        }
     }
-    return false;
+    // With the list empty no language is current, and the memo's text would go unasked.
+    if (step->EmptiesLanguages(!redo) && !Languages->SettleLanguageEdits()) return false;
+    return true;
 }
 
 void TOkno::Cofnij1Click() {
     Command([this] {
-        const TScriptStep* step = Session->NextUndo();
-        if (step && SettleBeforeHistory(step)) Session->Stack().undo();
+        if (SettleBeforeHistory(Session->NextUndo(), false)) Session->Undo();
     });
 }
 
 void TOkno::Ponow1Click() {
     Command([this] {
-        const TScriptStep* step = Session->NextRedo();
-        if (step && SettleBeforeHistory(step)) Session->Stack().redo();
+        if (SettleBeforeHistory(Session->NextRedo(), true)) Session->Redo();
     });
 }
 
@@ -461,8 +489,50 @@ void TOkno::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, file] { OpenScript(file); });
 }
 
+void TOkno::ForgetFieldTyping(const QObject* typedIn) {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (e == typedIn || (!e->isUndoAvailable() && !e->isRedoAvailable())) continue;
+        // Setting the text clears the edit's own history; the cursor and the selection
+        // stay where the user left them.
+        const int cursor = e->cursorPosition();
+        const int start = e->selectionStart();
+        const int length = e->selectionLength();
+        const QSignalBlocker quiet(e);
+        e->setText(e->text());
+        if (start >= 0 && length > 0) {
+            if (cursor == start)
+                e->setSelection(start + length, -length);
+            else
+                e->setSelection(start, length);
+        } else {
+            e->setCursorPosition(cursor);
+        }
+    }
+}
+
+bool TOkno::HandsKeyToHistory(QObject* watched, const QKeyEvent* key) const {
+    const QKeySequence keys(key->keyCombination());
+    const bool undo = ui->Cofnij1->shortcuts().contains(keys);
+    const bool redo = ui->Ponow1->shortcuts().contains(keys);
+    if (!undo && !redo) return false;
+    if (const auto* e = qobject_cast<QLineEdit*>(watched))
+        return e->isReadOnly() || !(undo ? e->isUndoAvailable() : e->isRedoAvailable());
+    if (const auto* m = qobject_cast<QPlainTextEdit*>(watched))
+        return m->isReadOnly() ||
+               !(undo ? m->document()->isUndoAvailable() : m->document()->isRedoAvailable());
+    return false;
+}
+
 bool TOkno::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // A text field claims Ctrl+Z even with nothing to undo; then the key is the
+            // window's, and its shortcut runs "Cofnij".
+            if (HandsKeyToHistory(watched, static_cast<QKeyEvent*>(event))) {
+                event->ignore();
+                return true;
+            }
+            break;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -524,16 +594,6 @@ void TOkno::SprawdzPliki1Click() {
 }
 
 void TOkno::CheckFiles() {
-    std::vector<TFileProblem> problems;
-    WithGlobalsGathered([&] { problems = CheckScriptFiles(*Script, *Opcje); });
-    std::vector<TfrPliki::TRow> rows;
-    rows.reserve(problems.size());
-    for (const TFileProblem& p : problems) {
-        TfrPliki::TRow row{ToQ(p.Name), p.Line, QDir::toNativeSeparators(PathText(p.Path)), ToQ(p.Message)};
-        if (p.Owner == TFileOwner::Level) row.Level = static_cast<int>(p.Index);
-        if (p.Owner == TFileOwner::Language) row.Language = static_cast<int>(p.Index);
-        rows.push_back(std::move(row));
-    }
     if (!frPliki) {
         frPliki = new TfrPliki(this);
         // A row shows its level or language here, as the user would choose it.
@@ -551,10 +611,24 @@ void TOkno::CheckFiles() {
         });
         connect(frPliki, &TfrPliki::CheckAgain, this, &TOkno::SprawdzPliki1Click);
     }
-    frPliki->ShowRows(rows);
+    RefreshFileCheck();
     frPliki->show();
     frPliki->raise();
     frPliki->activateWindow();
+}
+
+void TOkno::RefreshFileCheck() {
+    std::vector<TFileProblem> problems;
+    WithGlobalsGathered([&] { problems = CheckScriptFiles(*Script, *Opcje); });
+    std::vector<TfrPliki::TRow> rows;
+    rows.reserve(problems.size());
+    for (const TFileProblem& p : problems) {
+        TfrPliki::TRow row{ToQ(p.Name), p.Line, QDir::toNativeSeparators(PathText(p.Path)), ToQ(p.Message)};
+        if (p.Owner == TFileOwner::Level) row.Level = static_cast<int>(p.Index);
+        if (p.Owner == TFileOwner::Language) row.Language = static_cast<int>(p.Index);
+        rows.push_back(std::move(row));
+    }
+    frPliki->ShowRows(rows);
 }
 
 std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {
@@ -610,7 +684,7 @@ bool TOkno::Restore(const TRecoveryCopy& copy) {
     Script->Note = copy.Note;
     ShowScript();
     // Unsaved, with nothing to undo: the history before the crash is gone.
-    Session->Stack().resetClean();
+    Session->MarkUnsaved();
     if (copy.LevelEdits) Levels->RestoreGroupEdits(*copy.LevelEdits);
     if (copy.LanguageMemo) Languages->RestoreMemo(*copy.LanguageMemo);
     Recovery->WriteNow();

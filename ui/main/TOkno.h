@@ -130,9 +130,10 @@ private:
     bool SettleScript(bool* asked);
     bool SettleUnsavedWork(bool* scriptAsked = nullptr);
     // Before a step of the history is undone or done again: edits of the level group that
-    // the step would overwrite are applied (and the step left for another time), dropped,
-    // or the command called off.
-    bool SettleBeforeHistory(const class TScriptStep* step);
+    // the step would overwrite are applied before Undo (and the step left for another
+    // time) or dropped, and the language memo's edits that the step would leave with no
+    // language are saved or dropped; false when the command is called off.
+    bool SettleBeforeHistory(const class TScriptStep* step, bool redo);
     // The text Compile would make now, with no box and no change to the model.
     TLines QuietlyCompiled();
     // Runs `use` on the model with the global controls' values in it, as Compile would
@@ -140,6 +141,14 @@ private:
     void WithGlobalsGathered(const std::function<void()>& use);
     // Checks the files of the model as it stands and shows what is wrong.
     void CheckFiles();
+    // The file list made again from the model as it stands, where it is.
+    void RefreshFileCheck();
+    // The history moved: typing in the edits (but in `typedIn`, whose typing the step is)
+    // is no longer theirs to undo.
+    void ForgetFieldTyping(const QObject* typedIn);
+    // Ctrl+Z or Ctrl+Y in a text field that has nothing of its own to undo or redo: the
+    // history's.
+    bool HandsKeyToHistory(QObject* watched, const class QKeyEvent* key) const;
     // The copy's work in place of the script being edited, unsaved; false when the copy
     // holds no script (which is told).
     bool Restore(const TRecoveryCopy& copy);
