@@ -641,8 +641,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [](UnsavedWork& t) { t.ShowPage(QStringLiteral("Menu")); t.Type(t.Edit("edZ2"), t.Typed(2.5)); }, true},
         ChangeCase{"OptionBox",
                    [](UnsavedWork& t) { t.ShowPage(QStringLiteral("Opcje")); t.Toggle(t.Box("CheckBox4")); }, true},
-        ChangeCase{"SourceMemoTyping",
-                   [](UnsavedWork& t) { t.Memo()->setFocus(); t.TypeKeys(t.Memo(), QStringLiteral("abc")); }, false},
         ChangeCase{"LanguageMemoTyping", [](UnsavedWork& t) { t.EditLanguage(); }, false},
         ChangeCase{"LevelEditNotApplied", [](UnsavedWork& t) { t.EditLevel(); }, false},
         ChangeCase{"Compile", [](UnsavedWork& t) { t.Click("SpeedButton6"); }, false}),

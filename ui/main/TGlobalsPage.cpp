@@ -166,6 +166,25 @@ void TGlobalsPage::SetField(QLineEdit* edit, const QString& text) {
     settingField_ = was;
 }
 
+std::array<QLineEdit*, 10> TGlobalsPage::Edits() const {
+    return {version->edNote, title->edX1, title->edY1, title->edZ1, title->edX2,
+            title->edY2, title->edZ2, title->edRoom, title->edTitleLevel, title->edTitleSnd};
+}
+
+TGlobalsPage::TControls TGlobalsPage::Controls() const {
+    TControls c;
+    for (const QLineEdit* e : Edits()) c.Texts << e->text();
+    for (int n = 1; n <= 5; ++n) c.Boxes[static_cast<std::size_t>(n - 1)] = OptionBox(n)->isChecked();
+    return c;
+}
+
+void TGlobalsPage::PutControls(const TControls& c) {
+    const auto edits = Edits();
+    for (std::size_t i = 0; i < edits.size() && i < static_cast<std::size_t>(c.Texts.size()); ++i)
+        SetField(edits[i], c.Texts[static_cast<qsizetype>(i)]);
+    for (int n = 1; n <= 5; ++n) OptionBox(n)->setChecked(c.Boxes[static_cast<std::size_t>(n - 1)]);
+}
+
 void TGlobalsPage::ShowGlobals() {
     const TScript& s = *script_;
     const auto ext = [](const char* key, const ShortString<4>& e) {

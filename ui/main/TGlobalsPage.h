@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <memory>
 
 class IPrompts;
@@ -48,6 +50,15 @@ public:
     // The check box of option n (1 to 5).
     QCheckBox* OptionBox(int n) const;
 
+    // What the controls of the four pages hold, edits not yet gathered included.
+    struct TControls {
+        QStringList Texts;
+        std::array<bool, 5> Boxes{};
+    };
+    TControls Controls() const;
+    // Puts the controls back as they were; no step is made.
+    void PutControls(const TControls& controls);
+
     Ui::VersionPage* version;
     Ui::PlatformPage* platform;
     Ui::OptionsPage* options;
@@ -65,6 +76,8 @@ private:
     void Watch(QCheckBox* box, QWidget* page, const QString& what);
     // Puts a text into an edit as a step's undo or redo does, keeping its record in step.
     void SetField(QLineEdit* edit, const QString& text);
+    // The edits of the four pages that hold the script's values, in a fixed order.
+    std::array<QLineEdit*, 10> Edits() const;
 
     std::unique_ptr<TScript>& script_;
     TSession& session_;

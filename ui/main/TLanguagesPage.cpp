@@ -192,6 +192,24 @@ void TLanguagesPage::RestoreMemo(const TRecoveryCopy::Language& memo) {
     languageSaved_.reset();
 }
 
+TLanguagesPage::TView TLanguagesPage::View() const {
+    if (!CurrentLanguage) return {};
+    return {script_->Languages.Items.IndexOf(CurrentLanguage), CurrentLanguage->FileName};
+}
+
+void TLanguagesPage::PutView(const TView& view) {
+    FillLanguages();
+    CurrentLanguage = nullptr;
+    removedLanguage_.reset();
+    auto& items = script_->Languages.Items;
+    if (view.Index < 0 || view.Index >= static_cast<int>(items.Count()) ||
+        items[static_cast<std::size_t>(view.Index)].FileName != view.FileName)
+        return;
+    Adopt(&items[static_cast<std::size_t>(view.Index)]);
+    ui->cbLang->setCurrentIndex(view.Index);
+    languageChoice_ = view.Index;
+}
+
 void TLanguagesPage::cbLangChange(int index) {
     session_.Run([this, index] {
         if (index < 0 || static_cast<std::size_t>(index) >= script_->Languages.Items.Count()) return;

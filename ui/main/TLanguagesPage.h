@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "TDialogs.h"
 #include "TRecoveryStore.h"
@@ -50,6 +51,17 @@ public:
     // Makes the copy's language current (as a removed one when the list no longer holds
     // it) and shows the text in the memo, unsaved.
     void RestoreMemo(const TRecoveryCopy::Language& memo);
+
+    // The language chosen: its place in the list (-1 for none, or one taken out of the
+    // list) and its file.
+    struct TView {
+        int Index = -1;
+        std::string FileName;
+    };
+    TView View() const;
+    // After the script was replaced under the page: the list shows it, and the language is
+    // chosen again when the list holds the same file at that place. The memo keeps its text.
+    void PutView(const TView& view);
 
     Ui::LanguagesPage* ui;
 

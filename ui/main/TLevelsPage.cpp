@@ -435,6 +435,24 @@ void TLevelsPage::RestoreGroupEdits(const TRecoveryCopy::LevelGroup& g) {
     ui->CheckBox10->setChecked(g.UVRotate);
 }
 
+TLevelsPage::TView TLevelsPage::View() const {
+    return {CurrentLevel ? script_->Levels.Items.IndexOf(CurrentLevel) : -1, GroupEdits()};
+}
+
+void TLevelsPage::PutView(const TView& view) {
+    FillLevels();
+    CurrentLevel = nullptr;
+    if (view.Index < 0 || view.Index >= static_cast<int>(script_->Levels.Items.Count())) return;
+    if (view.Edits) {
+        RestoreGroupEdits(*view.Edits);
+        return;
+    }
+    CurrentLevel = &script_->Levels.Items[static_cast<std::size_t>(view.Index)];
+    ShowLevel();
+    ui->cbLevels->setCurrentIndex(view.Index);
+    levelChoice_ = view.Index;
+}
+
 void TLevelsPage::LevelSelect(int index) {
     session_.Run([this, index] {
         if (index < 0 || static_cast<std::size_t>(index) >= script_->Levels.Items.Count()) return;

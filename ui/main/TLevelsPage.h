@@ -49,6 +49,16 @@ public:
     // Makes the level current and shows the edits in the group, not applied.
     void RestoreGroupEdits(const TRecoveryCopy::LevelGroup& edits);
 
+    // The level chosen, by its place (-1 for none), and the group's edits not yet applied.
+    struct TView {
+        int Index = -1;
+        std::optional<TRecoveryCopy::LevelGroup> Edits;
+    };
+    TView View() const;
+    // After the script was replaced under the page: the list shows it, and the level at
+    // that place is chosen, with the edits when there are any.
+    void PutView(const TView& view);
+
     Ui::LevelsPage* ui;
 
 public slots:

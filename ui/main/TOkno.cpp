@@ -41,6 +41,7 @@ using TAudioPlayer = TWinSoundPlayer;
 using TAudioPlayer = TSoundPlayer;
 #endif
 #include "TSourceMemo.h"
+#include "TSourcePage.h"
 #include "Texts.h"
 #include "TfrInfo.h"
 #include "TfrOpcje.h"
@@ -111,6 +112,8 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     ui->PageControl1->addTab(Globals->TitlePage(), QStringLiteral("Menu"));
     ui->PageControl1->addTab(Levels, QStringLiteral("Plansze"));
     ui->PageControl1->setCurrentWidget(Levels);
+    Source = new TSourcePage(*ui->mnText, Script, *Session, *Globals, *Levels, *Languages, this);
+    connect(Source, &TSourcePage::TypingChanged, Session.get(), &TSession::SetTyped);
     for (QObject* page : {static_cast<QObject*>(Globals), static_cast<QObject*>(Languages),
                           static_cast<QObject*>(Levels)})
         connect(page, SIGNAL(ShowPage(QWidget*)), ui->PageControl1, SLOT(setCurrentWidget(QWidget*)));
@@ -131,6 +134,7 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
 
     connect(ui->Nowy1, &QAction::triggered, this, &TOkno::Nowy1Click);
     connect(ui->Czytaj1, &QAction::triggered, this, &TOkno::Czytaj1Click);
+    connect(ui->WczytajZTekstu1, &QAction::triggered, this, &TOkno::WczytajZTekstu1Click);
     connect(ui->Zapisz1, &QAction::triggered, this, &TOkno::Zapisz1Click);
     connect(ui->Koniec1, &QAction::triggered, this, &TOkno::Koniec1Click);
     connect(ui->SpeedButton6, &QToolButton::clicked, this, &TOkno::opKompiluj);
@@ -348,6 +352,8 @@ void TOkno::Nowy1Click() {
         if (!asked && !prompts_.Question(this, QStringLiteral("Jesteś pewien ?"))) return;
         Script->Reset();
         StartAfresh();
+        // The memo keeps its text, which is now what the script was last given.
+        Source->TakeAsShown();
     });
 }
 
@@ -379,12 +385,12 @@ bool TOkno::ReadScriptText(const std::string& bytes) {
         // The text the error names a line of is shown, and that line once the report is
         // closed; the script being edited stays as it was.
         if (e.Line() > 0) {
-            ui->mnText->ShowText(MemoText(SplitLines(bytes)));
+            Source->Show(SplitLines(bytes));
             errorLine_ = e.Line();
         }
         throw;
     }
-    ui->mnText->ShowText(MemoText(SplitLines(bytes)));
+    Source->Show(SplitLines(bytes));
     Script = std::move(fresh);
     StartAfresh();
     return true;
@@ -394,11 +400,41 @@ void TOkno::Compile() {
     GatherScript();
     TLines lines;
     Script->BuildText(lines);
-    ui->mnText->ShowText(MemoText(lines));
+    Source->Show(lines);
 }
 
 void TOkno::opKompiluj() {
-    Command([this] { Compile(); });
+    Command([this] {
+        if (SettleSourceTyping()) Compile();
+    });
+}
+
+void TOkno::WczytajZTekstu1Click() {
+    Command([this] { ReadBack(); });
+}
+
+bool TOkno::ReadBack() {
+    if (!Levels->SettleLevelEdits() || !Languages->SettleLanguageEdits()) return false;
+    try {
+        return Source->ReadBack();
+    } catch (const EError& e) {
+        // Reported by the command's guard; then the cursor goes to the line.
+        errorLine_ = e.Line();
+        throw;
+    }
+}
+
+bool TOkno::SettleSourceTyping() {
+    if (!Source->HoldsTyping()) return true;
+    switch (prompts_.YesNoCancel(this, QStringLiteral("Tekst źródła zmieniono ręcznie. Wczytać go do skryptu ?"))) {
+        case TAnswer::Yes:
+            return ReadBack();
+        case TAnswer::No:
+            return true;
+        case TAnswer::Cancel:
+            break;
+    }
+    return false;
 }
 
 void TOkno::Zapisz1Click() {
@@ -406,6 +442,7 @@ void TOkno::Zapisz1Click() {
 }
 
 bool TOkno::SaveScript() {
+    if (!SettleSourceTyping()) return false;
     GatherScript();
     Compile();
     auto fileName = files_.SaveFile(this, saveDir_);

@@ -20,6 +20,7 @@ class TLanguagesPage;
 class TLevelsPage;
 class TRecoveryStore;
 class TSession;
+class TSourcePage;
 class TfrPliki;
 struct TRecoveryCopy;
 
@@ -83,10 +84,13 @@ public:
     TGlobalsPage* Globals;
     TLanguagesPage* Languages;
     TLevelsPage* Levels;
+    // The source memo's text, its typing and reading it back.
+    TSourcePage* Source;
 
 public slots:
     void Nowy1Click();
     void Czytaj1Click();
+    void WczytajZTekstu1Click();  // Skrypt, Wczytaj z tekstu
     void Zapisz1Click();
     void opKompiluj();
     void Koniec1Click();
@@ -117,6 +121,12 @@ private:
     template <typename F>
     void Command(F&& f);
     void Compile();
+    // Before Compile and Save replace the source memo's typing: read it back ("Tak"), let
+    // it be replaced ("Nie"); false when the command stops.
+    bool SettleSourceTyping();
+    // "Wczytaj z tekstu" after the questions Read asks about the level group and the
+    // language memo; false when it was called off or the text is no script.
+    bool ReadBack();
     // True when the file was read; a file that is not a script gets the error box.
     bool ReadScript(const QString& fileName);
     bool ReadScriptText(const std::string& bytes);

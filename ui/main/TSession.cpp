@@ -66,8 +66,14 @@ bool TSession::Differs() const {
     return false;
 }
 
+void TSession::SetTyped(bool typed) {
+    typed_ = typed;
+    Recount();
+    emit Changed();
+}
+
 void TSession::Recount() {
-    const bool changed = Differs();
+    const bool changed = typed_ || Differs();
     if (changed == changed_) return;
     changed_ = changed;
     emit ChangedStateChanged(changed);

@@ -35,7 +35,8 @@ public:
 // The editing session of one script: its history of changes, whether it is saved, and the
 // questions asked before unsaved work would be dropped. The script is unsaved when the
 // history is not where it was last read, started or saved, unless all that lies between is
-// typing that brought every field back to its text there.
+// typing that brought every field back to its text there; or when the source memo holds
+// typing.
 class TSession : public QObject {
     Q_OBJECT
 
@@ -58,6 +59,8 @@ public:
     void MarkSaved() { stack_.setClean(); }
     // Unsaved, with no way back by Undo (a restored recovery copy).
     void MarkUnsaved() { stack_.resetClean(); }
+    // Text the user typed that no step holds (the source memo's) is unsaved too.
+    void SetTyped(bool typed);
 
     // The step Undo or Redo would take now; none when there is none.
     const TScriptStep* NextUndo() const;
@@ -97,4 +100,5 @@ private:
     QWidget* owner_;
     QUndoStack stack_;
     bool changed_ = false;
+    bool typed_ = false;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "LineList.h"
+
+class TGlobalsPage;
+class TLanguagesPage;
+class TLevelsPage;
+class TScript;
+class TSession;
+class TSourceMemo;
+
+// The source memo as a view of the script, beside the pages: the text Read, Compile, Save
+// or "Wczytaj z tekstu" last put there, whether the user has typed over it since (unsaved
+// work, like a step not saved), and reading the typed text back into the script as one
+// step of the history.
+class TSourcePage : public QObject {
+    Q_OBJECT
+
+public:
+    TSourcePage(TSourceMemo& memo, std::unique_ptr<TScript>& script, TSession& session,
+                TGlobalsPage& globals, TLevelsPage& levels, TLanguagesPage& languages,
+                QObject* parent = nullptr);
+    ~TSourcePage() override;
+
+    // A command's text in the memo: it holds no typing afterwards.
+    void Show(const QString& text);
+    void Show(const TLines& lines);
+    // The memo's text as it stands is what the script was last given (New).
+    void TakeAsShown();
+    // The memo holds typing that no command has read back or replaced.
+    bool HoldsTyping() const;
+    // The memo's text as the bytes of a script file, CR LF after every line.
+    std::string Bytes() const;
+
+    // Reads the memo's text into the script as one step: the pages show the script read,
+    // with the note kept as "Uwaga" holds it and the level and the language chosen where
+    // they still are. A text that is no script gets the error box and false; an error the
+    // reader finds on a line is thrown, naming it, with the script left as it was.
+    bool ReadBack();
+
+signals:
+    // The memo turned to hold typing, or no longer holds any.
+    void TypingChanged(bool typed);
+
+private:
+    class TReadBackStep;
+    struct TWindowView;
+    TWindowView View() const;
+    void PutView(const TWindowView& view);
+
+    TSourceMemo& memo_;
+    std::unique_ptr<TScript>& script_;
+    TSession& session_;
+    TGlobalsPage& globals_;
+    TLevelsPage& levels_;
+    TLanguagesPage& languages_;
+};
