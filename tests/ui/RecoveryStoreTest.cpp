@@ -1,5 +1,5 @@
-// The recovery store on its own: what a copy holds, and which copies this version reads;
-// one copy per start folder and per running editor, written within seconds of a change;
+// The recovery store on its own (the bytes of a copy are tested in tests/model): one copy
+// per start folder and per running editor, written within seconds of a change;
 // every copy an editor left behind, however it ended, found by a later one, and nothing
 // found deleted unless the caller says so; a copy that cannot be written told once and
 // tried again at each change.
@@ -12,9 +12,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <array>
 #include <functional>
-#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -29,99 +27,6 @@
 namespace {
 
 using Kind = TLeftover::Kind;
-
-std::string EveryByte() {
-    std::string bytes;
-    for (int c = 0; c < 256; ++c) bytes += static_cast<char>(c);
-    return bytes;
-}
-
-TRecoveryCopy WithLanguage() {
-    return {"[Title]\r\nEND\n\r\n", "uwaga\nNOTE 1\n",
-            TRecoveryCopy::Language{"polski.txt", 255, std::string("a\0b\r\nc\n", 7)}};
-}
-
-TRecoveryCopy WithLevelEdits() {
-    TRecoveryCopy copy = WithLanguage();
-    copy.LevelEdits = TRecoveryCopy::LevelGroup{.Index = 7,
-                                                .Name = std::string("Pa\xB3") + "ac\nEND\n",
-                                                .FileName = EveryByte(),
-                                                .Track = "12a ",
-                                                .Legend = std::string("\0 \r\n", 4),
-                                                .Horizon = true,
-                                                .ColAddHorizon = true,
-                                                .UVRotate = true};
-    return copy;
-}
-
-// A level group's edits with one check box ticked, at the last place a level list has.
-TRecoveryCopy OneBoxTicked(std::size_t box) {
-    TRecoveryCopy::LevelGroup g;
-    g.Index = std::numeric_limits<std::uint32_t>::max();
-    const std::array boxes{&g.Horizon, &g.Lightning, &g.ColAddHorizon, &g.YoungLara, &g.UVRotate};
-    *boxes[box] = true;
-    return {"", "", std::nullopt, g};
-}
-
-TEST(RecoveryCopy, ComesBackAsItWasWritten) {
-    std::vector<TRecoveryCopy> copies{TRecoveryCopy{}, TRecoveryCopy{"[Title]\r\n[Level]\r\n", ""},
-                                      WithLanguage(), WithLevelEdits()};
-    // Each box alone, so that one read into another's place shows.
-    for (std::size_t box = 0; box < 5; ++box) copies.push_back(OneBoxTicked(box));
-    for (const TRecoveryCopy& copy : copies) {
-        const auto back = DecodeRecovery(EncodeRecovery(copy));
-        ASSERT_TRUE(back.has_value()) << EncodeRecovery(copy);
-        EXPECT_EQ(*back, copy) << EncodeRecovery(copy);
-    }
-}
-
-// Copies written by earlier versions, byte for byte as they wrote them, still read.
-TEST(RecoveryCopy, EveryVersionWrittenSoFarReads) {
-    const std::string v2 =
-        "DARO-RECOVERY 2\nSCRIPT 0\n\nNOTE 0\n\nLEVEL 12 10010 4 3 2 1\nAlfaa.b7xL\nEND\n";
-    const TRecoveryCopy v2Copy{
-        "", "", std::nullopt,
-        TRecoveryCopy::LevelGroup{12, "Alfa", "a.b", "7x", "L", true, false, false, true, false}};
-    const struct {
-        std::string bytes;
-        TRecoveryCopy copy;
-    } cases[] = {
-        {"DARO-RECOVERY 1\nSCRIPT 9\n[Title]\r\n\nNOTE 5\nuwaga\nLANGUAGE 3 6 2\npl.txtab\nEND\n",
-         {"[Title]\r\n", "uwaga", TRecoveryCopy::Language{"pl.txt", 3, "ab"}}},
-        {v2, v2Copy},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DecodeRecovery(c.bytes), c.copy) << c.bytes;
-    EXPECT_EQ(EncodeRecovery(v2Copy), v2) << "this version writes version 2";
-}
-
-TEST(RecoveryCopy, AnythingButOneWholeCopyIsDamaged) {
-    const std::string whole = EncodeRecovery(WithLevelEdits());
-    // Every cut short copy, whatever the place of the cut.
-    for (std::size_t n = 0; n < whole.size(); ++n)
-        EXPECT_FALSE(DecodeRecovery(whole.substr(0, n)).has_value()) << n;
-    const auto replaced = [&](std::string_view what, std::string_view with) {
-        std::string bytes = whole;
-        const std::size_t at = bytes.find(what);
-        EXPECT_NE(at, std::string::npos) << what;
-        return bytes.replace(at, what.size(), with);
-    };
-    const std::string body = whole.substr(std::string_view("DARO-RECOVERY 2").size());
-    for (const std::string& bad : {
-             whole + "x",
-             "DARO-RECOVERY 0" + body,
-             "DARO-RECOVERY 3" + body,  // a newer version's
-             "DARO-RECOVERY 1" + body,  // version 1 kept no level edits
-             "DARO-RECOVERY " + body,
-             replaced("LANGUAGE 255", "LANGUAGE 256"),
-             replaced("SCRIPT " + std::to_string(WithLevelEdits().Script.size()),
-                      "SCRIPT 99999999"),
-             replaced("LEVEL 7 10101", "LEVEL 7 10201"),
-             replaced("LEVEL 7 10101", "LEVEL 7 1010"),
-             replaced("LEVEL 7 ", "LEVEL 4294967296 "),
-             std::string("\xEF\xBB\xBF") + whole,
-         })
-        EXPECT_FALSE(DecodeRecovery(bad).has_value()) << bad;
-}
 
 // --- The store --------------------------------------------------------------------------
 
@@ -281,7 +186,15 @@ const std::string kVersionOne =
     "NOTE 5\nuwaga\nEND\n";
 
 TRecoveryCopy Whole() {
-    return {RecoveryStore::kScript, "", WithLevelEdits().LanguageMemo, WithLevelEdits().LevelEdits};
+    return {RecoveryStore::kScript, "",
+            TRecoveryCopy::Language{"polski.txt", 255, std::string("a\0b\r\nc\n", 7)},
+            TRecoveryCopy::LevelGroup{.Index = 7,
+                                      .Name = std::string("Pa\xB3") + "ac\nEND\n",
+                                      .FileName = "data\\zamek",
+                                      .Track = "12a ",
+                                      .Legend = std::string("\0 \r\n", 4),
+                                      .Horizon = true,
+                                      .UVRotate = true}};
 }
 
 INSTANTIATE_TEST_SUITE_P(

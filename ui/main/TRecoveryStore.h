@@ -4,55 +4,21 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "RecoveryCopy.h"
 
 class QLockFile;
 
-// What a recovery copy keeps of the unsaved work.
-struct TRecoveryCopy {
-    // The script text the editor would generate now: code page 1250, CR LF after each line.
-    std::string Script;
-    // The note, which a script text carries only as a comment that reading passes over.
-    std::string Note;
-    // The language memo's unsaved text, as its file would hold it, and its language.
-    struct Language {
-        std::string FileName;
-        std::uint8_t Number = 0;
-        std::string Text;
-        bool operator==(const Language&) const = default;
-    };
-    std::optional<Language> LanguageMemo = std::nullopt;
-    // The level group's edits not yet applied, as its controls hold them, and the level's
-    // place in the script's level list. Track is the text as typed, not yet a number.
-    struct LevelGroup {
-        std::uint32_t Index = 0;
-        std::string Name, FileName, Track, Legend;
-        bool Horizon = false, Lightning = false, ColAddHorizon = false, YoungLara = false,
-             UVRotate = false;
-        bool operator==(const LevelGroup&) const = default;
-    };
-    std::optional<LevelGroup> LevelEdits = std::nullopt;
-    bool operator==(const TRecoveryCopy&) const = default;
-};
-
-std::string EncodeRecovery(const TRecoveryCopy& copy);
-// Nothing when the bytes are not one whole copy of a version this program reads.
-std::optional<TRecoveryCopy> DecodeRecovery(std::string_view bytes);
-
 // A copy of this start folder that no running editor holds.
 struct TLeftover {
-    enum class Kind {
-        Copy,     // read whole: Copy holds it
-        Damaged,  // cannot be read
-        Newer,    // written by a newer version of the program
-    };
+    // Copy (read whole: Copy holds it), Damaged or Newer, as ReadRecovery judges it.
+    using Kind = TRecoveryReading::Kind;
     QString File;
     Kind Type = Kind::Copy;
     // When the copy was last written.
