@@ -1,5 +1,6 @@
 #include "FileSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -63,8 +64,16 @@ std::FILE* CreateNewFile(const fs::path& path) {
 bool FlushToDisk(std::FILE* f) { return std::fflush(f) == 0 && _commit(_fileno(f)) == 0; }
 
 // Puts the new file in the old one's place in one step; an existing file is replaced.
-bool MoveOver(const fs::path& from, const fs::path& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+// ReplaceFileW is not used: it can fail after it has moved the old file away.
+std::error_code MoveOver(const fs::path& from, const fs::path& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+}
+
+std::error_code HardLink(const fs::path& file, const fs::path& link) {
+    if (CreateHardLinkW(link.c_str(), file.c_str(), nullptr)) return {};
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 #else
 fs::path PathOf(const std::string& name) { return fs::path(name); }
@@ -77,10 +86,15 @@ std::FILE* CreateNewFile(const fs::path& path) { return std::fopen(path.c_str(),
 
 bool FlushToDisk(std::FILE* f) { return std::fflush(f) == 0 && fsync(fileno(f)) == 0; }
 
-bool MoveOver(const fs::path& from, const fs::path& to) {
+std::error_code MoveOver(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::rename(from, to, ec);
-    return !ec;
+    return ec;
+}
+
+std::error_code HardLink(const fs::path& file, const fs::path& link) {
+    if (::link(file.c_str(), link.c_str()) == 0) return {};
+    return std::error_code(errno, std::generic_category());
 }
 #endif
 
@@ -92,6 +106,92 @@ fs::path TempNameBeside(const fs::path& file) {
     std::snprintf(name, sizeof name, ".~%08llx.tmp",
                   static_cast<unsigned long long>(rng() & 0xFFFFFFFFULL));
     return file.parent_path() / name;
+}
+
+// Where a name that may be a symbolic link leads: a save writes the file behind the links.
+fs::path BehindLinks(fs::path file) {
+    std::error_code ec;
+    if (fs::is_symlink(file, ec)) {
+        auto target = fs::weakly_canonical(file, ec);
+        if (!ec) file = std::move(target);
+    }
+    return file;
+}
+
+bool IsReadOnly(const fs::path& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+#else
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return false;
+    constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & anyWrite) == fs::perms::none;
+#endif
+}
+
+// A failure in the words the user reads, the same on both systems.
+std::string Reason(const std::error_code& ec) {
+#ifdef _WIN32
+    if (ec.category() == std::system_category()) switch (ec.value()) {
+            case ERROR_ACCESS_DENIED:
+            case ERROR_SHARING_VIOLATION:
+            case ERROR_LOCK_VIOLATION: return "Access denied";
+            case ERROR_DISK_FULL:
+            case ERROR_HANDLE_DISK_FULL: return "Disk full";
+            case ERROR_WRITE_PROTECT: return "Read-only file system";
+            default: return "I/O error " + std::to_string(ec.value());
+        }
+#endif
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return "Access denied";
+    if (ec == std::errc::no_space_on_device) return "Disk full";
+    if (ec == std::errc::read_only_file_system) return "Read-only file system";
+    if (ec == std::errc::io_error) return "Disk error";
+    return "I/O error " + std::to_string(ec.value());
+}
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+bool Step(TSaveStep step) { return !SaveStepHook || SaveStepHook(step); }
+
+// A copy of the file at `temp`, flushed, with the file's permissions (a backup of a private
+// file stays private). Throws EBackupError, leaving no `temp`, when it cannot be made.
+void CopyForBackup(const fs::path& file, const std::string& fileName, const fs::path& temp,
+                   const std::string& backupName) {
+    std::FILE* in = OpenFile(file, "rb");
+    if (!in) throw EBackupError(fileName, Reason(LastError()));
+    std::FILE* out = CreateNewFile(temp);
+    if (!out) {
+        const auto why = LastError();
+        std::fclose(in);
+        throw EBackupError(NameOf(temp.parent_path()), Reason(why));
+    }
+    std::string fault, reason;  // the first failure
+    const auto fail = [&](const std::string& name, const std::string& why) {
+        if (reason.empty()) fault = name, reason = why;
+    };
+    char buffer[1 << 16];
+    for (bool first = true; reason.empty(); first = false) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (std::ferror(in)) fail(fileName, "Disk read error");
+        if (std::fwrite(buffer, 1, n, out) != n) fail(backupName, Reason(LastError()));
+        if (first && !Step(TSaveStep::BackupCopy)) fail(backupName, "Disk write error");
+        if (n == 0) break;
+    }
+    std::fclose(in);
+    if (reason.empty() && !FlushToDisk(out)) fail(backupName, Reason(LastError()));
+    if (std::fclose(out) != 0) fail(backupName, Reason(LastError()));
+    std::error_code ec;
+    const auto perms = fs::status(file, ec).permissions();
+    if (!ec && reason.empty()) fs::permissions(temp, perms, ec);
+    if (ec) fail(backupName, Reason(ec));
+    if (!reason.empty()) {
+        fs::remove(temp, ec);
+        throw EBackupError(fault, reason);
+    }
 }
 
 // The file opened for reading; throws EFOpenError when that cannot be done.
@@ -147,11 +247,7 @@ void ReplaceFileWith(const std::string& requestedName,
     if (FileIsReadOnly(requestedName)) throw EFOpenError(requestedName);
     // Through a link, the file it points to is replaced and the link stays.
     std::error_code ec;
-    fs::path file = PathOf(requestedName);
-    if (fs::is_symlink(file, ec)) {
-        auto target = fs::weakly_canonical(file, ec);
-        if (!ec) file = std::move(target);
-    }
+    const fs::path file = BehindLinks(PathOf(requestedName));
     const fs::path temp = TempNameBeside(file);
     std::FILE* f = CreateNewFile(temp);
     if (!f) throw EFOpenError(requestedName);
@@ -173,27 +269,50 @@ void ReplaceFileWith(const std::string& requestedName,
     if (ok) {
         const auto old = fs::status(file, ec);
         if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), ec);
-        ok = MoveOver(temp, file);
+        ok = Step(TSaveStep::ReplaceMove) && !MoveOver(temp, file);
     }
     if (!ok) {
         fs::remove(temp, ec);
         throw EInOutError("Disk write error");
     }
+    Step(TSaveStep::ReplaceDone);
 }
 
-bool FileIsReadOnly(const std::string& fileName) {
-#ifdef _WIN32
-    const DWORD attributes = GetFileAttributesW(PathOf(fileName).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           (attributes & FILE_ATTRIBUTE_READONLY);
-#else
+TSaveStepHook SaveStepHook = nullptr;
+
+void KeepBackup(const std::string& fileName) {
+    const fs::path file = BehindLinks(PathOf(fileName));
     std::error_code ec;
-    const auto st = fs::status(fileName, ec);
-    if (ec || !fs::exists(st)) return false;
-    constexpr auto anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (st.permissions() & anyWrite) == fs::perms::none;
-#endif
+    const auto st = fs::status(file, ec);
+    if (st.type() == fs::file_type::not_found || ec == std::errc::no_such_file_or_directory ||
+        ec == std::errc::not_a_directory)
+        return;  // nothing to keep
+    if (ec) throw EBackupError(fileName, Reason(ec));
+    if (!fs::is_regular_file(st)) throw EBackupError(fileName, "Not a file");
+    if (IsReadOnly(file)) return;  // the save will not replace it
+
+    fs::path backup = file;
+    backup += ".bak";
+    const std::string backupName = NameOf(backup);
+    if (fs::is_directory(backup, ec)) throw EBackupError(backupName, "Not a file");
+    // The user's protection holds even where the system would let a move replace the file.
+    if (IsReadOnly(backup)) throw EBackupError(backupName, "File is read-only");
+
+    const fs::path temp = TempNameBeside(backup);
+    if (!Step(TSaveStep::BackupLink) || HardLink(file, temp))
+        CopyForBackup(file, fileName, temp, backupName);
+    if (!Step(TSaveStep::BackupMove)) {
+        fs::remove(temp, ec);
+        throw EBackupError(backupName, "Disk write error");
+    }
+    if (const auto why = MoveOver(temp, backup)) {
+        fs::remove(temp, ec);
+        throw EBackupError(backupName, Reason(why));
+    }
+    Step(TSaveStep::BackupKept);
 }
+
+bool FileIsReadOnly(const std::string& fileName) { return IsReadOnly(PathOf(fileName)); }
 
 bool FileCanOpenReadWrite(const std::string& fileName) {
     const fs::path path = PathOf(fileName);

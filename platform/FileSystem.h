@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "Errors.h"
+
 // File services the model needs. Paths are the platform's own bytes: on Windows the ANSI
 // code page's, as the editor's settings and the C runtime's narrow functions hold them.
 
@@ -31,6 +33,47 @@ void ReplaceFile(const std::string& fileName, std::string_view bytes);
 using TBytesOut = std::function<void(std::string_view)>;
 void ReplaceFileWith(const std::string& fileName,
                      const std::function<void(const TBytesOut&)>& write);
+
+// Keeps the file's current bytes as FILE.bak beside it, before a save replaces the file; the
+// backup before that goes (one backup only). Through a symbolic link, the file it points to
+// is kept, beside that file. A file that is missing or read-only (a save will not replace
+// it) is left alone. The bytes go to a new file beside FILE.bak (a hard link to the file
+// where the file system allows one, otherwise a copy, flushed) that is then moved over
+// FILE.bak in one step: FILE is never touched, and FILE.bak is at every moment the old backup
+// or the new one, whole. A FILE.bak marked read-only is the user's and is not replaced.
+// Throws EBackupError when the backup cannot be made; FILE, FILE.bak and the folder are then
+// as they were.
+void KeepBackup(const std::string& fileName);
+
+// Why KeepBackup failed: the file or folder at fault (platform bytes, as given to it) and
+// the reason ("Access denied", "Disk full", ...). The message is "FILE: reason".
+class EBackupError : public EInOutError {
+public:
+    EBackupError(const std::string& fileName, const std::string& reason)
+        : EInOutError(fileName + ": " + reason), fileName_(fileName), reason_(reason) {}
+
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string fileName_;
+    std::string reason_;
+};
+
+// For tests only; null in the program. When set, it is called at each step below of a save
+// with a backup (KeepBackup, then ReplaceFileWith) before the step is taken: a test ends the
+// process there to show that a crash at that moment leaves both files whole, or returns
+// false to make the step fail (the link: no hard links here, a copy is made instead).
+enum class TSaveStep {
+    BackupLink,   // FILE to be linked beside FILE.bak
+    BackupCopy,   // a copy of FILE begun beside FILE.bak, its first piece written, not flushed
+    BackupMove,   // the link or copy whole, to be moved over FILE.bak
+    BackupKept,   // FILE.bak replaced (the return value is not used)
+    ReplaceMove,  // the new file written and flushed beside FILE, to be moved over it
+    ReplaceDone,  // FILE replaced (the return value is not used)
+};
+using TSaveStepHook = bool (*)(TSaveStep);
+extern TSaveStepHook SaveStepHook;
 
 // True when the existing file can be opened for reading and writing. A file marked
 // read-only counts as not openable for every user, as a read-only attribute does.
