@@ -261,7 +261,7 @@ TEST(KeepBackup, PolishFolderAndFileNames) {
     ReplaceFile(name, "third");
     auto backup = dir.Path() / letters;
     backup += ".bak";
-    EXPECT_EQ(TempDir::Read((dir.Path() / letters).string()), "third");
+    EXPECT_EQ(ReadFileBytes(name), "third");
     ASSERT_TRUE(fs::exists(backup));
     EXPECT_EQ(ReadFileBytes(name + ".bak"), "second");
 
