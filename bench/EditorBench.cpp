@@ -33,6 +33,7 @@ public:
     bool Question(QWidget*, const QString&) override { return true; }
     bool WarningQuestion(QWidget*, const QString&) override { return true; }
     bool DiscardQuestion(QWidget*, const QString&) override { return true; }
+    bool ReplaceQuestion(QWidget*, const QString&, const std::function<bool()>&) override { return true; }
     TAnswer YesNoCancel(QWidget*, const QString&) override { return TAnswer::No; }
     void ErrorReport(QWidget*, const QString&) override {}
 };

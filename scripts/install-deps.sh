@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  # differences between texts (header-only), for the editor and daro-script alike
+  libdtl-dev
   # the editor's windows; Qt's own texts in the user's language; a font for headless tests
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   # the save dialog of a GNOME desktop (Qt's GTK theme), tested on an X server in memory

@@ -22,6 +22,8 @@ public:
     std::deque<bool> answers;
     // Answers to the questions that can also call the command off.
     std::deque<TAnswer> choices;
+    // Questions before a file is replaced answered "Pokaż zmiany", before `answers` are used.
+    int showChanges = 0;
     int unexpectedQuestions = 0;
 
     void Error(QWidget*, const QString& text) override { shown.push_back({Kind::Error, text}); }
@@ -35,6 +37,15 @@ public:
     }
     bool DiscardQuestion(QWidget*, const QString& text) override {
         shown.push_back({Kind::DiscardQuestion, text});
+        return Answer();
+    }
+    // Recorded as a question; "Pokaż zmiany" hands the answer to the real window of changes.
+    bool ReplaceQuestion(QWidget*, const QString& text, const std::function<bool()>& show) override {
+        shown.push_back({Kind::Question, text});
+        if (showChanges > 0) {
+            --showChanges;
+            return show();
+        }
         return Answer();
     }
     TAnswer YesNoCancel(QWidget*, const QString& text) override {

@@ -100,6 +100,35 @@ TEST(RealBoxes, TheQuestionBeforeDroppingWorkAnswersEachWay) {
     EXPECT_EQ(escaped, TAnswer::Cancel);
 }
 
+// Before a file is replaced: "Tak", "Nie", or "Pokaż zmiany", whose window gives the answer;
+// "Nie" is the box's Escape, "Tak" its default.
+TEST(RealBoxes, TheQuestionBeforeReplacingAFileCanShowTheChanges) {
+    TMessageBoxPrompts prompts;
+    int shown = 0;
+    const auto ask = [&](const std::function<void(QMessageBox&)>& act, bool windowSays) {
+        return OnBox(act, [&] {
+            return prompts.ReplaceQuestion(nullptr, QStringLiteral("Plik \"x\" już istnieje.\nCzy zastąpić go ?"), [&] {
+                ++shown;
+                return windowSays;
+            });
+        });
+    };
+    const auto pressChanges = [](QMessageBox& box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Pytanie"));
+        EXPECT_EQ(box.icon(), QMessageBox::Question);
+        EXPECT_EQ(ButtonTexts(box), (QStringList{"Nie", "Pokaż zmiany", "Tak"}));
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
+        for (QAbstractButton* b : box.buttons())
+            if (b->text() == QStringLiteral("Pokaż zmiany")) QTest::mouseClick(b, Qt::LeftButton);
+    };
+    EXPECT_TRUE(ask(pressChanges, true));
+    EXPECT_FALSE(ask(pressChanges, false));
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(ask([](QMessageBox& box) { Press(box, QMessageBox::Yes); }, false));
+    EXPECT_FALSE(ask([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, true));
+    EXPECT_EQ(shown, 2) << "the window only when asked for";
+}
+
 // No display name: window systems would add it to every caption.
 TEST(RealBoxes, TheApplicationHasNoDisplayNameOfItsOwn) {
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());

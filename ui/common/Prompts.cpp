@@ -47,6 +47,19 @@ bool TMessageBoxPrompts::DiscardQuestion(QWidget* owner, const QString& text) {
     return Ask(owner, QMessageBox::Warning, text, QMessageBox::No);
 }
 
+bool TMessageBoxPrompts::ReplaceQuestion(QWidget* owner, const QString& text,
+                                         const std::function<bool()>& showChanges) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Pytanie"), text,
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    NameButtons(box);
+    QPushButton* show = box.addButton(QStringLiteral("Pokaż zmiany"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    if (box.clickedButton() == show) return showChanges();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
 TAnswer TMessageBoxPrompts::YesNoCancel(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Pytanie"), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -25,6 +26,11 @@ public:
     // "Pytanie", warning icon, Yes and No, with No the default; true on Yes. For a
     // question whose Yes drops the user's work.
     virtual bool DiscardQuestion(QWidget* owner, const QString& text) = 0;
+    // "Pytanie", question icon, "Tak", "Nie" and "Pokaż zmiany": asked before a file is
+    // replaced. "Pokaż zmiany" leaves the answer to `showChanges`, the window of what would
+    // change ("Zastąp" or "Anuluj"). True when the file is to be replaced.
+    virtual bool ReplaceQuestion(QWidget* owner, const QString& text,
+                                 const std::function<bool()>& showChanges) = 0;
     // "Pytanie", question icon, "Tak", "Nie" and "Anuluj". Asked before unsaved work would
     // be dropped; closing the box counts as "Anuluj".
     virtual TAnswer YesNoCancel(QWidget* owner, const QString& text) = 0;
@@ -43,6 +49,8 @@ public:
     bool Question(QWidget* owner, const QString& text) override;
     bool WarningQuestion(QWidget* owner, const QString& text) override;
     bool DiscardQuestion(QWidget* owner, const QString& text) override;
+    bool ReplaceQuestion(QWidget* owner, const QString& text,
+                         const std::function<bool()>& showChanges) override;
     TAnswer YesNoCancel(QWidget* owner, const QString& text) override;
     void ErrorReport(QWidget* owner, const QString& message) override;
 };

@@ -451,10 +451,7 @@ bool TOkno::SaveScript() {
     if (!QFileInfo(*fileName).fileName().contains(u'.')) *fileName += QStringLiteral(".txt");
     // Asked here, about the file that will really be written: a dialog of the desktop
     // completes the name only after it has asked about the name as typed.
-    if (QFileInfo::exists(*fileName) &&
-        !prompts_.Question(this, QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?")
-                                     .arg(QDir::toNativeSeparators(*fileName))))
-        return false;
+    if (QFileInfo::exists(*fileName) && !Source->ConfirmReplace(*fileName)) return false;
     SaveMemo(*fileName);
     Session->MarkSaved();
     // What is still unsaved (the language memo, the level group) stays in the copy.

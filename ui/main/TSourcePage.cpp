@@ -1,7 +1,10 @@
 #include "TSourcePage.h"
 
+#include <QDir>
 #include <QTextDocument>
 #include <utility>
+
+#include "FileSystem.h"
 
 #include "Prompts.h"
 #include "TGlobalsPage.h"
@@ -11,6 +14,7 @@
 #include "TSession.h"
 #include "TSourceMemo.h"
 #include "Texts.h"
+#include "TfrZmiany.h"
 
 // What the window shows of the script beside the model: the pages' controls, the level and
 // the language chosen, the group's edits not yet applied, and whether the memo holds typing.
@@ -104,4 +108,15 @@ bool TSourcePage::ReadBack() {
     read->ReadFromText(bytes);
     session_.Push(new TReadBackStep(*this, std::move(read), View()));
     return true;
+}
+
+bool TSourcePage::ConfirmReplace(const QString& fileName) {
+    const QString shown = QDir::toNativeSeparators(fileName);
+    return session_.Prompts().ReplaceQuestion(
+        session_.Owner(), QStringLiteral("Plik \"%1\" już istnieje.\nCzy zastąpić go ?").arg(shown), [&] {
+            // Both as the file's code page 1250 bytes, split as the reader splits them.
+            const TLines onDisk = SplitLines(ReadFileBytes(PathBytes(fileName)));
+            if (!changes_) changes_ = new TfrZmiany(session_.Owner());
+            return changes_->ShowChanges(shown, onDisk, MemoLines(memo_.toPlainText()), TfrZmiany::TMode::Replace);
+        });
 }

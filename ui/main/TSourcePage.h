@@ -13,6 +13,7 @@ class TLevelsPage;
 class TScript;
 class TSession;
 class TSourceMemo;
+class TfrZmiany;
 
 // The source memo as a view of the script, beside the pages: the text Read, Compile, Save
 // or "Wczytaj z tekstu" last put there, whether the user has typed over it since (unsaved
@@ -43,6 +44,10 @@ public:
     // reader finds on a line is thrown, naming it, with the script left as it was.
     bool ReadBack();
 
+    // Asks before the memo's text replaces the file: "Tak", "Nie", or "Pokaż zmiany" with
+    // the window of what would change; true when the file is to be replaced.
+    bool ConfirmReplace(const QString& fileName);
+
 signals:
     // The memo turned to hold typing, or no longer holds any.
     void TypingChanged(bool typed);
@@ -59,4 +64,6 @@ private:
     TGlobalsPage& globals_;
     TLevelsPage& levels_;
     TLanguagesPage& languages_;
+    // The window of changes, made the first time it is shown.
+    TfrZmiany* changes_ = nullptr;
 };
