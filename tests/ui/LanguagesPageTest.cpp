@@ -93,7 +93,7 @@ TEST_F(LanguagesPage, ChoosingALanguageShowsItsFileAndZapiszWritesTheSameBytesBa
 
     Click("spSaveLang");
     EXPECT_EQ(LangBytes("polski.txt"), kPolski);
-    EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "polski.txt"}));
+    EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "polski.txt", "polski.txt.bak"}));
 
     Choose(0);
     EXPECT_EQ(w->Languages->CurrentLanguage, Language(0));
@@ -199,16 +199,39 @@ TEST_F(LanguagesPage, EditsAreDroppedOnlyWhenTheUserSaysSo) {
 
 // --- Zapisz --------------------------------------------------------------------------------
 
-TEST_F(LanguagesPage, ZapiszWritesTheTypedTextInCodePage1250WithCrLfAndLeavesNothingBeside) {
+// The version replaced stays beside it as .bak, and nothing else.
+TEST_F(LanguagesPage, ZapiszWritesTheTypedTextInCodePage1250WithCrLfAndKeepsTheOldBeside) {
     WriteLang("english.txt", kEnglish);
     Choose(0);
     Retype(QStringLiteral("Łódź\nżółw\n\nkoniec"));
     Click("spSaveLang");
 
     EXPECT_EQ(LangBytes("english.txt"), "\xA3\xF3\x64\x9F\r\n\xBF\xF3\xB3w\r\n\r\nkoniec\r\n");
-    EXPECT_EQ(Entries(scriptDir), std::set<std::string>{"english.txt"});
+    EXPECT_EQ(LangBytes("english.txt.bak"), kEnglish);
+    EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "english.txt.bak"}));
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(LangMemo()->toPlainText(), QStringLiteral("Łódź\nżółw\n\nkoniec"));
+}
+
+// A .bak that cannot be replaced: "Zapisz" asks, and on "Nie" writes nothing and keeps the
+// memo's text as unsaved.
+TEST_F(LanguagesPage, ZapiszAsksWhenTheVersionBeforeCannotBeKept) {
+    WriteLang("english.txt", kEnglish);
+    const std::string bak = WriteLang("english.txt.bak", "stara\r\n");
+    fs::permissions(bak, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Choose(0);
+    Retype(QStringLiteral("nowa"));
+    prompts.answers.push_back(false);
+    Click("spSaveLang");
+    ASSERT_EQ(prompts.Texts(Kind::Question).size(), 1u);
+    EXPECT_TRUE(prompts.Texts(Kind::Question)[0].startsWith(QStringLiteral("Nie można zachować poprzedniej wersji pliku ")));
+    EXPECT_EQ(LangBytes("english.txt"), kEnglish);
+    EXPECT_TRUE(w->LanguageEdited());
+    prompts.answers.push_back(true);
+    Click("spSaveLang");
+    EXPECT_EQ(LangBytes("english.txt"), "nowa\r\n");
+    EXPECT_EQ(LangBytes("english.txt.bak"), "stara\r\n");
+    EXPECT_FALSE(w->LanguageEdited());
 }
 
 TEST_F(LanguagesPage, ZapiszIntoAReadOnlyFileIsReportedAndTheFileStaysWhole) {
@@ -346,7 +369,7 @@ TEST_F(LanguagesPage, AFileWhoseNameDiffersOnlyInLetterCaseIsLoadedAndSavedInto)
     Retype(QStringLiteral("zapisane"));
     Click("spSaveLang");
     EXPECT_EQ(LangBytes("english.txt"), "zapisane\r\n");
-    EXPECT_EQ(Entries(scriptDir), std::set<std::string>{"english.txt"});
+    EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "english.txt.bak"}));
 
     // A file of the exact name comes first.
     WriteLang("ENGLISH.TXT", "dokladnie\r\n");
@@ -372,7 +395,7 @@ TEST_F(LanguagesPage, APathLongerThan255CharactersIsUsedWhole) {
     prompts.answers.push_back(true);
     Choose(1);
     EXPECT_TRUE(fs::exists(deep / "polski.txt"));
-    EXPECT_EQ(Entries(deep), (std::set<std::string>{"english.txt", "polski.txt"}));
+    EXPECT_EQ(Entries(deep), (std::set<std::string>{"english.txt", "english.txt.bak", "polski.txt"}));
     EXPECT_EQ(Entries(deep.parent_path()), std::set<std::string>{deep.filename().string()})
         << "a file was written beside the folder";
     EXPECT_EQ(prompts.shown.size(), 1u);

@@ -481,7 +481,32 @@ TEST_F(MainWindow, SaveReplacesAnExistingFileWhole) {
     const std::string bytes = TempDir::Read(old);
     EXPECT_EQ(bytes.find('~'), std::string::npos);
     EXPECT_EQ(bytes.rfind(";**************************************\r\n", 0), 0u);
-    EXPECT_EQ(FolderNames(dir.Path()), before);  // nothing left beside it
+    // Nothing left beside it but the version it replaced.
+    EXPECT_EQ(TempDir::Read(old + ".bak"), std::string(20000, '~'));
+    auto after = before;
+    after.insert("stary.txt.bak");
+    EXPECT_EQ(FolderNames(dir.Path()), after);
+}
+
+// The version replaced cannot be kept (its .bak is read-only, the user's own): asked,
+// "Nie" writes nothing, "Tak" writes and leaves the .bak alone.
+TEST_F(MainWindow, SaveAsksBeforeWritingWithoutKeepingTheVersionItReplaces) {
+    const std::string old = dir.Write("wynik.txt", "stare\r\n");
+    const std::string bak = dir.Write("wynik.txt.bak", "starsze\r\n");
+    fs::permissions(bak, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const QString question = QStringLiteral("Nie można zachować poprzedniej wersji pliku \"%1\":\n%2: File is read-only\nZapisać mimo to ?")
+                                 .arg(QDir::toNativeSeparators(QString::fromStdString(old)),
+                                      QDir::toNativeSeparators(QString::fromStdString(bak)));
+    for (const bool answer : {false, true}) {
+        prompts.Clear();
+        prompts.answers = {true, answer};  // replace it; without the backup
+        SaveAs(QString::fromStdString(old));
+        ASSERT_EQ(prompts.Texts(Kind::Question).size(), 2u);
+        EXPECT_EQ(prompts.Texts(Kind::Question)[1], question);
+        EXPECT_EQ(TempDir::Read(old) == "stare\r\n", !answer);
+        EXPECT_EQ(TempDir::Read(bak), "starsze\r\n");
+        EXPECT_EQ(w->Session->IsChanged(), false) << "nothing was changed here to begin with";
+    }
 }
 
 // A dialog that hands back a bare name asked about another file than the one written: the

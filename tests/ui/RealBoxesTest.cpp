@@ -187,7 +187,9 @@ TEST_F(RealSaveDialog, AsksAboutTheCompletedNameAndNoKeepsTheOldFileWhole) {
         SaveTyping(QString::fromStdString(folder.string()), QStringLiteral("wynik"), QStringLiteral("wynik.txt"),
                    QMessageBox::Yes);
         EXPECT_EQ(TempDir::Read(old).rfind(";**************************************\r\n", 0), 0u);
-        EXPECT_EQ(OknoFixture::Entries(folder), before);
+        auto after = before;
+        after.insert("wynik.txt.bak");
+        EXPECT_EQ(OknoFixture::Entries(folder), after);
     }
 }
 

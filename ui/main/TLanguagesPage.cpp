@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 
+#include "Backup.h"
 #include "Errors.h"
 #include "FileSystem.h"
 #include "LineList.h"
@@ -153,8 +154,7 @@ bool TLanguagesPage::LanguageEdited() const {
 bool TLanguagesPage::SettleLanguageEdits() {
     return !LanguageEdited() ||
            session_.AskBeforeDropping(QStringLiteral("Zapisać zmiany w pliku języka ?"), [this] {
-               SaveLanguage();
-               return true;
+               return SaveLanguage();
            });
 }
 
@@ -237,12 +237,15 @@ void TLanguagesPage::spSaveLangClick() {
     session_.Run([this] { SaveLanguage(); });
 }
 
-void TLanguagesPage::SaveLanguage() {
-    if (!CurrentLanguage) return;
+bool TLanguagesPage::SaveLanguage() {
+    if (!CurrentLanguage) return false;
     const QString text = ui->mnLang->toPlainText();
-    SaveLines(PathBytes(ExistingFileIgnoringCase(LanguagePath())), MemoLines(text));
+    const QString file = ExistingFileIgnoringCase(LanguagePath());
+    if (!KeepPreviousVersion(session_.Prompts(), session_.Owner(), file)) return false;
+    SaveLines(PathBytes(file), MemoLines(text));
     languageSaved_ = text;
     emit MemoSaved();
+    return true;
 }
 
 void TLanguagesPage::spDellangClick() {

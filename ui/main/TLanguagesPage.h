@@ -43,7 +43,10 @@ public:
     // Asks "Zapisać zmiany w pliku języka ?" when the memo holds unsaved text; false when
     // the user calls the command off.
     bool SettleLanguageEdits();
-    void SaveLanguage();
+    // "Zapisz": the memo written to the language's file, its version before kept beside it;
+    // false when nothing was written (no language, or the user would not save without
+    // the backup).
+    bool SaveLanguage();
     void ApplyEnablingRules();
 
     // The memo's unsaved text, for the recovery copy; nothing when all is saved.

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "Backup.h"
 #include "Codecs.h"
 #include "CommandGuard.h"
 #include "Errors.h"
@@ -451,7 +452,9 @@ bool TOkno::SaveScript() {
     if (!QFileInfo(*fileName).fileName().contains(u'.')) *fileName += QStringLiteral(".txt");
     // Asked here, about the file that will really be written: a dialog of the desktop
     // completes the name only after it has asked about the name as typed.
-    if (QFileInfo::exists(*fileName) && !Source->ConfirmReplace(*fileName)) return false;
+    if (QFileInfo::exists(*fileName) &&
+        (!Source->ConfirmReplace(*fileName) || !KeepPreviousVersion(prompts_, this, *fileName)))
+        return false;
     SaveMemo(*fileName);
     Session->MarkSaved();
     // What is still unsaved (the language memo, the level group) stays in the copy.
