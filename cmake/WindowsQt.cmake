@@ -2,9 +2,10 @@
 # names its archive (unpacked once into the build folder) or a prefix where it lies
 # unpacked; by default the archive in the shared folder beside the project. When it is
 # not there the editor is not built, and the configuration says so: the core and
-# daro-script are built and tested as before. An archive that is there but does not give
-# a Qt stops the configuration, so that a build never passes without the editor by
-# mistake.
+# daro-script are built and tested as before (under CI the configuration stops instead).
+# An archive that is there but does not give a Qt stops the configuration, so that a
+# build never passes without the editor by mistake.
+include(${CMAKE_CURRENT_LIST_DIR}/LeftOut.cmake)
 set(DARO_QT_WINDOWS "${CMAKE_SOURCE_DIR}/../shared/qt-windows/qt6-mingw-static-6.4.2.tar.xz"
     CACHE FILEPATH "Static Qt 6 for MinGW-w64: its .tar.xz archive or an unpacked prefix")
 
@@ -37,8 +38,8 @@ elseif(EXISTS "${DARO_QT_WINDOWS}")
 endif()
 
 if(qt_prefix STREQUAL "")
-  message(WARNING "The editor (daro-editor.exe) and its tests are NOT built: no static Qt for "
-                  "MinGW-w64 at ${DARO_QT_WINDOWS}. Set DARO_QT_WINDOWS to its archive or prefix.")
+  daro_left_out("The editor (daro-editor.exe) and its tests are NOT built: no static Qt for "
+                "MinGW-w64 at ${DARO_QT_WINDOWS}. Set DARO_QT_WINDOWS to its archive or prefix.")
   set(DARO_BUILD_UI OFF)
   return()
 endif()

@@ -1,9 +1,10 @@
 # Running the Windows build's tests on this Linux machine: every test program (and
 # daro-script.exe) runs through wine-run.sh, which CTest and gtest_discover_tests take as
 # the cross-compiling emulator.
+include(${CMAKE_CURRENT_LIST_DIR}/LeftOut.cmake)
 find_program(DARO_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(NOT DARO_WINE64)
-  message(WARNING "wine64 not found: the Windows tests cannot run here")
+  daro_left_out("wine64 not found: the Windows tests cannot run here")
   return()
 endif()
 
@@ -15,7 +16,7 @@ if(NOT EXISTS "${DARO_WINE_LOCPATH}/pl_PL.UTF-8/LC_CTYPE")
   execute_process(COMMAND localedef -i pl_PL -f UTF-8 "${DARO_WINE_LOCPATH}/pl_PL.UTF-8"
                   RESULT_VARIABLE localedef_result OUTPUT_QUIET ERROR_QUIET)
   if(NOT EXISTS "${DARO_WINE_LOCPATH}/pl_PL.UTF-8/LC_CTYPE")
-    message(WARNING "localedef could not compile pl_PL.UTF-8: Wine runs with code page 1252")
+    daro_left_out("localedef could not compile pl_PL.UTF-8: Wine runs with code page 1252")
     set(DARO_WINE_LOCPATH "")
   endif()
 endif()
