@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <clocale>
+#include <cstdio>
 
 #include "Application.h"
 #include "HangWatchdog.h"
@@ -13,10 +14,11 @@ int main(int argc, char** argv) {
                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ConfigureApplication();
-    // One known locale for the run, whatever the machine's: widgets show and read numbers in
-    // Qt's default locale, so a test types what that locale reads. QApplication has just
-    // taken the environment's C locale as well; its numbers go back to "C" alike. The test
-    // of the user's locale sets a Polish one itself (PolishUser).
+    // One known locale for the run, whatever the machine's (the test command runs the suite
+    // under C and under pl_PL.UTF-8): widgets show and read numbers in Qt's default locale,
+    // so a test types what that locale reads. QApplication has just taken the environment's
+    // C locale as well; its numbers go back to "C" alike. The test of the user's locale sets
+    // a Polish one itself (PolishUser).
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);
@@ -27,5 +29,14 @@ int main(int argc, char** argv) {
                                 : 120;
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new THangWatchdog(std::chrono::seconds(hangSeconds)));
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // A filter that matches nothing (a test renamed, a run by hand of a scale) runs nothing,
+    // which GoogleTest takes for a pass.
+    if (!failed && !GTEST_FLAG_GET(list_tests) &&
+        ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::fprintf(stderr, "No test matches --gtest_filter=%s.\n",
+                     GTEST_FLAG_GET(filter).c_str());
+        return 1;
+    }
+    return failed;
 }
