@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the suite with g++ (the
-# widget tests once more under the Polish locale), the suite again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, the core, daro-script and the editor as Windows programs
-# under Wine, the desktop package's and the Windows zips' checks, and the script reader's
-# fuzz target for 60 seconds from its corpus.
+# Installs what is missing, builds everything and runs every test: the suite with g++
+# under the C locale, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# under the level designers' own locale (pl_PL.UTF-8, a decimal comma), the core,
+# daro-script and the editor as Windows programs under Wine, the desktop package's and the
+# Windows zips' checks, and the fuzz targets of the readers for 60 seconds in all.
+#
+# Under CI (CI=true, which .ci/run sets) nothing may be left out: a missing tool or the
+# missing Qt for the Windows editor fails the run, where a user's run goes on without
+# what it serves and says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case "${CI-}" in
+true | TRUE | True | 1 | yes) ci=true ;;
+*) ci=false ;;
+esac
 
 scripts/install-deps.sh
 
@@ -18,10 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cmake --workflow --preset default
-# The widget tests once more under the level designers' own locale (a decimal comma).
-LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 ctest --preset default -L ui
-cmake --workflow --preset asan
+# The suite under both locales a test must pass in. Each test that depends on the locale
+# sets the one it needs itself (CommaLocale, PolishUser; the widget tests start in C), so
+# the second locale costs no run of its own.
+LANG=C LC_ALL=C cmake --workflow --preset default
+LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 cmake --workflow --preset asan
 
 # Windows: a fresh, headless Wine prefix of this run's own.
 WINEPREFIX="$scratch/wine" cmake --workflow --preset windows
@@ -92,6 +102,8 @@ if [ -f build/windows/CPackEditorConfig.cmake ]; then
     "$scratch/editor-zip/daro-editor.exe" "$scratch/editor-zip/daro-script.exe" \
     tests/fixtures/package-check/script.txt || fail "the editor from $(basename "$editor_zip") failed under Wine"
   echo "Archiwum $(basename "$editor_zip") sprawdzone pod Wine."
+elif [ $ci = true ]; then
+  fail "the Windows build has no editor (no static Qt for MinGW-w64): its zip cannot be checked"
 else
   echo "WARNING: the Windows build has no editor (no static Qt for MinGW-w64): its zip was not made or checked" >&2
 fi
