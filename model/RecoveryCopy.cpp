@@ -8,9 +8,10 @@
 
 namespace {
 
-// "DARO-RECOVERY <version>\n" starts every copy. Version 2 added the level group's edits.
+// "DARO-RECOVERY <version>\n" starts every copy. Version 2 added the level group's edits,
+// version 3 the source memo's typing.
 constexpr std::string_view Magic = "DARO-RECOVERY ";
-constexpr std::uint64_t Version = 2;
+constexpr std::uint64_t Version = 3;
 
 // Reads "<number>" and the separator after it; false when there is none.
 bool Number(std::string_view& in, std::size_t& value, char separator) {
@@ -80,6 +81,11 @@ std::string EncodeRecovery(const TRecoveryCopy& copy) {
         out += g->Name + g->FileName + g->Track + g->Legend;
         out += "\n";
     }
+    if (const auto& source = copy.SourceText) {
+        out += "SOURCE " + std::to_string(source->size()) + "\n";
+        out += *source;
+        out += "\n";
+    }
     out += "END\n";
     return out;
 }
@@ -122,6 +128,11 @@ std::optional<TRecoveryCopy> DecodeRecovery(std::string_view in) {
             !Bytes(in, sizes[2], g.Track) || !Bytes(in, sizes[3], g.Legend) || !Word(in, "\n"))
             return std::nullopt;
         copy.LevelEdits = std::move(g);
+    }
+    if (*version >= 3 && Word(in, "SOURCE ")) {
+        std::string source;
+        if (!Number(in, size, '\n') || !Bytes(in, size, source) || !Word(in, "\n")) return std::nullopt;
+        copy.SourceText = std::move(source);
     }
     if (in != "END\n") return std::nullopt;
     return copy;

@@ -29,6 +29,9 @@ struct TRecoveryCopy {
         bool operator==(const LevelGroup&) const = default;
     };
     std::optional<LevelGroup> LevelEdits = std::nullopt;
+    // The source memo's text when it holds typing not yet read back into the script:
+    // code page 1250, CR LF after each line.
+    std::optional<std::string> SourceText = std::nullopt;
     bool operator==(const TRecoveryCopy&) const = default;
 };
 

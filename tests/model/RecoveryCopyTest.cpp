@@ -36,6 +36,13 @@ TRecoveryCopy WithLevelEdits() {
     return copy;
 }
 
+// All three parts, the source memo's typing too.
+TRecoveryCopy WithSource() {
+    TRecoveryCopy copy = WithLevelEdits();
+    copy.SourceText = std::string("[Title]\r\nSOURCE 3\r\nEND\n\0", 24);
+    return copy;
+}
+
 // A level group's edits with one check box ticked, at the last place a level list has.
 TRecoveryCopy OneBoxTicked(std::size_t box) {
     TRecoveryCopy::LevelGroup g;
@@ -47,7 +54,7 @@ TRecoveryCopy OneBoxTicked(std::size_t box) {
 
 TEST(RecoveryCopy, ComesBackAsItWasWritten) {
     std::vector<TRecoveryCopy> copies{TRecoveryCopy{}, TRecoveryCopy{"[Title]\r\n[Level]\r\n", ""},
-                                      WithLanguage(), WithLevelEdits()};
+                                      WithLanguage(), WithLevelEdits(), WithSource()};
     // Each box alone, so that one read into another's place shows.
     for (std::size_t box = 0; box < 5; ++box) copies.push_back(OneBoxTicked(box));
     for (const TRecoveryCopy& copy : copies) {
@@ -71,13 +78,17 @@ TEST(RecoveryCopy, EveryVersionWrittenSoFarReads) {
         {"DARO-RECOVERY 1\nSCRIPT 9\n[Title]\r\n\nNOTE 5\nuwaga\nLANGUAGE 3 6 2\npl.txtab\nEND\n",
          {"[Title]\r\n", "uwaga", TRecoveryCopy::Language{"pl.txt", 3, "ab"}}},
         {v2, v2Copy},
+        {"DARO-RECOVERY 3\nSCRIPT 0\n\nNOTE 0\n\nSOURCE 4\nab\r\n\nEND\n",
+         {"", "", std::nullopt, std::nullopt, "ab\r\n"}},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeRecovery(c.bytes), c.copy) << c.bytes;
-    EXPECT_EQ(EncodeRecovery(v2Copy), v2) << "this version writes version 2";
+    std::string v3 = v2;
+    v3.replace(std::string_view("DARO-RECOVERY ").size(), 1, "3");
+    EXPECT_EQ(EncodeRecovery(v2Copy), v3) << "this version writes version 3";
 }
 
 TEST(RecoveryCopy, AnythingButOneWholeCopyIsDamaged) {
-    const std::string whole = EncodeRecovery(WithLevelEdits());
+    const std::string whole = EncodeRecovery(WithSource());
     // Every cut short copy, whatever the place of the cut.
     for (std::size_t n = 0; n < whole.size(); ++n)
         EXPECT_FALSE(DecodeRecovery(whole.substr(0, n)).has_value()) << n;
@@ -87,12 +98,13 @@ TEST(RecoveryCopy, AnythingButOneWholeCopyIsDamaged) {
         EXPECT_NE(at, std::string::npos) << what;
         return bytes.replace(at, what.size(), with);
     };
-    const std::string body = whole.substr(std::string_view("DARO-RECOVERY 2").size());
+    const std::string body = whole.substr(std::string_view("DARO-RECOVERY 3").size());
     for (const std::string& bad : {
              whole + "x",
              "DARO-RECOVERY 0" + body,
-             "DARO-RECOVERY 3" + body,  // a newer version's
+             "DARO-RECOVERY 4" + body,  // a newer version's
              "DARO-RECOVERY 1" + body,  // version 1 kept no level edits
+             "DARO-RECOVERY 2" + body,  // version 2 kept no source text
              "DARO-RECOVERY " + body,
              replaced("LANGUAGE 255", "LANGUAGE 256"),
              replaced("SCRIPT " + std::to_string(WithLevelEdits().Script.size()),

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         Found{"VersionOne", kVersionOne, Kind::Copy,
               TRecoveryCopy{RecoveryStore::kScript, "uwaga"}},
         Found{"ThisVersion", EncodeRecovery(Whole()), Kind::Copy, Whole()},
-        Found{"NewerVersion", "DARO-RECOVERY 3\nKSZTA\x9D\n", Kind::Newer, std::nullopt},
+        Found{"NewerVersion", "DARO-RECOVERY 4\nKSZTA\x9D\n", Kind::Newer, std::nullopt},
         Found{"FarNewerVersion", "DARO-RECOVERY 123456789012345678901234567890\n", Kind::Newer,
               std::nullopt},
         Found{"CutShort", kVersionOne.substr(0, 40), Kind::Damaged, std::nullopt},
@@ -483,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecoveryStore, ACopySetAsideIsKeptWhereNoEditorLooks) {
     auto gone = Store();
     auto store = Store();
-    const std::string newer = "DARO-RECOVERY 3\nnowsza\n";
+    const std::string newer = "DARO-RECOVERY 4\nnowsza\n";
     Write(Place(0), newer);
     gone.reset();
     const auto found = store->Leftovers();

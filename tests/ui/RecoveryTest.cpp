@@ -2,10 +2,12 @@
 // model; removed by Save and by a clean exit; offered back at the next start; a damaged
 // one told. The store on its own is tested in RecoveryStoreTest.cpp.
 #include <QSignalSpy>
+#include <QTextBlock>
 
 #include "CommandLine.h"
 #include "OknoFixture.h"
 #include "TRecoveryStore.h"
+#include "TSourcePage.h"
 #include "Texts.h"
 
 namespace fs = std::filesystem;
@@ -299,6 +301,29 @@ TEST_F(Recovery, OfTwoCopiesOneIsRestoredAndTheOtherOfferedAtTheNextStart) {
     prompts.Clear();
     Start();
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Typing in the source memo is work like any other: kept in the copy, and back as typing
+// not yet read into the script.
+TEST_F(Recovery, TheSourceMemosTypingIsKeptAndComesBack) {
+    auto* memo = Memo();
+    QTextCursor cursor(memo->document()->findBlockByNumber(6));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(cursor);
+    memo->setFocus();
+    TypeKeys(memo, QStringLiteral(" poprawiona"));
+    ASSERT_EQ(MemoLinesShown().value(6), QStringLiteral("Name=Alfa poprawiona"));
+    WaitForCopy();
+    ASSERT_TRUE(Kept().has_value());
+    ASSERT_TRUE(Kept()->SourceText.has_value());
+    EXPECT_NE(Kept()->SourceText->find("Name=Alfa poprawiona\r\n"), std::string::npos);
+
+    prompts.answers.push_back(true);
+    CrashAndStartAgain();
+    EXPECT_EQ(MemoLinesShown().value(6), QStringLiteral("Name=Alfa poprawiona"));
+    EXPECT_TRUE(w->Source->HoldsTyping());
+    EXPECT_EQ(w->Script->Levels.Items[0].Name, "Alfa") << "not read back: typing, as it was";
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Edytor skryptów do DARO*"));
 }
 
 // The level group's edits, not yet applied, come back as they were: shown, not applied.

@@ -298,6 +298,9 @@ void TOkno::FormCreate() {
     });
     connect(Levels, &TLevelsPage::GroupEdited, Recovery.get(), &TRecoveryStore::Schedule);
     connect(Languages->ui->mnLang, &QPlainTextEdit::textChanged, Recovery.get(), &TRecoveryStore::Schedule);
+    connect(ui->mnText, &QPlainTextEdit::textChanged, Recovery.get(), [this] {
+        if (Source->HoldsTyping()) Recovery->Schedule();
+    });
     connect(Languages, &TLanguagesPage::MemoSaved, Recovery.get(), &TRecoveryStore::WriteNow);
     // Told once a run; the copy is tried again at the next change.
     connect(Recovery.get(), &TRecoveryStore::WriteFailed, this,
@@ -677,6 +680,7 @@ std::optional<TRecoveryCopy> TOkno::RecoveryCopy() {
     copy.Note = FromQ(Globals->version->edNote->text());
     copy.LanguageMemo = std::move(memo);
     copy.LevelEdits = std::move(group);
+    if (Source->HoldsTyping()) copy.SourceText = Source->Bytes();
     return copy;
 }
 
@@ -724,6 +728,7 @@ bool TOkno::Restore(const TRecoveryCopy& copy) {
     Session->MarkUnsaved();
     if (copy.LevelEdits) Levels->RestoreGroupEdits(*copy.LevelEdits);
     if (copy.LanguageMemo) Languages->RestoreMemo(*copy.LanguageMemo);
+    if (copy.SourceText) Source->ShowTyped(*copy.SourceText);
     Recovery->WriteNow();
     return true;
 }

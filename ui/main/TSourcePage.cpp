@@ -81,6 +81,11 @@ void TSourcePage::Show(const TLines& lines) { Show(MemoText(lines)); }
 
 void TSourcePage::TakeAsShown() { memo_.document()->setModified(false); }
 
+void TSourcePage::ShowTyped(const std::string& bytes) {
+    memo_.ShowText(MemoText(SplitLines(bytes)));
+    memo_.document()->setModified(true);
+}
+
 bool TSourcePage::HoldsTyping() const { return memo_.document()->isModified(); }
 
 std::string TSourcePage::Bytes() const { return JoinLines(MemoLines(memo_.toPlainText())); }

@@ -37,6 +37,8 @@ public:
     bool HoldsTyping() const;
     // The memo's text as the bytes of a script file, CR LF after every line.
     std::string Bytes() const;
+    // Text a recovery copy kept: shown as typing not yet read back.
+    void ShowTyped(const std::string& bytes);
 
     // Reads the memo's text into the script as one step: the pages show the script read,
     // with the note kept as "Uwaga" holds it and the level and the language chosen where
