@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "TOpcje.h"
 #include "TScript.h"
+#include "TextDiff.h"
 
 namespace {
 
@@ -24,12 +25,17 @@ constexpr const char* Usage =
     "  daro-script normalise PLIK [WYNIK]\n"
     "      czyta PLIK jak polecenie Czytaj edytora i zapisuje wygenerowany skrypt\n"
     "      do pliku WYNIK (zastępując go w całości) lub na standardowe wyjście\n"
+    "  daro-script normalise --diff PLIK\n"
+    "      niczego nie zapisuje, tylko pokazuje jako ujednolicony diff (3 wiersze\n"
+    "      kontekstu), co normalise zmieniłby w PLIK\n"
     "  daro-script --help      ten tekst\n"
     "  daro-script --version   wersja programu\n"
+    "Opcje --files, --settings i --diff mogą stać przed PLIK albo po nim.\n"
     "Plik o nazwie zaczynającej się od \"-\" podaj jako ./-nazwa.\n"
     "Kody wyjścia: 0 powodzenie, 1 błąd w pliku (z --files także brak albo błąd pliku,\n"
     "który skrypt wskazuje), 2 błędne wywołanie albo plik ustawień, którego nie da się\n"
-    "przeczytać.\n";
+    "przeczytać. Z --diff: 0 nic by się nie zmieniło, 1 coś by się zmieniło, 2 błędne\n"
+    "wywołanie albo plik, którego nie da się przeczytać jako skryptu.\n";
 
 // Polish plural of a count: 1 plansza, 2 plansze, 5 plansz.
 std::string Counted(std::size_t n, const char* one, const char* few, const char* many) {
@@ -50,13 +56,14 @@ struct ReadFailure {
 enum class TLevelsKept { Counted, Text, Whole };
 
 // Reads the file as the editor's Read command does; returns the failure, if any. The
-// levels are kept whole, or only their text (in `levelsText`, as the script's text would
-// hold them), or they are only counted.
+// levels are kept whole, or only their text (handed to `levelText` in pieces, as the
+// script's text would hold them), or they are only counted. With `bytes`, the file's bytes
+// are kept there too.
 bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failure,
                 std::size_t& levels, TLevelsKept kept = TLevelsKept::Counted,
-                std::vector<std::string>* levelsText = nullptr) {
+                const TBytesOut& levelText = {}, std::string* bytes = nullptr) {
     try {
-        if (!IsScriptFile(fileName)) {
+        if (bytes ? !IsScriptText(*bytes = ReadFileBytes(fileName)) : !IsScriptFile(fileName)) {
             failure.message = "Nieprawidłowy plik skryptu !";
             return false;
         }
@@ -65,8 +72,7 @@ bool ReadScript(const std::string& fileName, TScript& script, ReadFailure& failu
             script.ReadFromFile(fileName);
             levels = script.Levels.Items.Count();
         } else if (kept == TLevelsKept::Text)
-            levels = script.ReadWritingLevels(
-                fileName, [&](std::string_view piece) { levelsText->emplace_back(piece); });
+            levels = script.ReadWritingLevels(fileName, levelText);
         else
             levels = script.ReadCountingLevels(fileName);
         return true;
@@ -183,7 +189,8 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
     // the rest of the script is written before it. Nothing is written unless the whole file
     // has been read.
     std::vector<std::string> levelsText;
-    if (!ReadScript(fileName, script, failure, levels, TLevelsKept::Text, &levelsText)) {
+    if (!ReadScript(fileName, script, failure, levels, TLevelsKept::Text,
+                    [&](std::string_view piece) { levelsText.emplace_back(piece); })) {
         Report(err, fileName, failure);
         return 1;
     }
@@ -211,6 +218,78 @@ int Normalise(const std::string& fileName, const std::string* outName, std::ostr
     return 0;
 }
 
+// The arguments of normalise after its name: PLIK [WYNIK], or PLIK with --diff before or
+// after it (and no WYNIK: --diff writes nothing). False for anything else.
+bool NormaliseArguments(const std::vector<std::string>& args, std::string& fileName,
+                        std::optional<std::string>& outName, bool& diff) {
+    std::vector<std::string> names;
+    diff = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--diff" && !diff)
+            diff = true;
+        else if (!arg.starts_with('-') && names.size() < 2)
+            names.push_back(arg);
+        else
+            return false;
+    }
+    if (names.empty() || (diff && names.size() > 1)) return false;
+    fileName = names[0];
+    if (names.size() == 2) outName = names[1];
+    return true;
+}
+
+// What normalise would change in the file, as a unified diff of its lines (as the reader
+// splits them) against the text normalise writes; nothing is written. Exit 0 when nothing
+// would change, 1 when something would, 2 when the file cannot be read as a script or the
+// diff cannot be written, as diff tools tell trouble.
+int NormaliseDiff(const std::string& fileName, std::ostream& out, std::ostream& err) {
+    TScript script;
+    ReadFailure failure;
+    std::size_t levels = 0;
+    // The file's bytes and the text normalise would write, each held once: the levels' text
+    // as the read makes it, then the rest of the script put before it.
+    std::string onDisk, normalised;
+    if (!ReadScript(
+            fileName, script, failure, levels, TLevelsKept::Text,
+            [&](std::string_view piece) {
+                if (normalised.empty()) normalised.reserve(onDisk.size() + (1 << 16));
+                normalised += piece;
+            },
+            &onDisk)) {
+        Report(err, fileName, failure);
+        return 2;
+    }
+    std::string head;
+    script.WriteText([&](std::string_view piece) { head += piece; });
+    normalised.insert(0, head);
+    if (normalised == onDisk) return 0;
+
+    const std::string diff =
+        UnifiedDiff(onDisk, normalised, fileName, fileName + " (znormalizowany)");
+    if (diff.empty()) {
+        // The same lines, other bytes: the line ends, or what a NUL cut off (the reader
+        // stops at a NUL).
+        const std::string name = FileNameText(fileName);
+        const auto nul = onDisk.find('\0');
+        const bool cut = nul != std::string::npos;
+        if (cut)
+            out << name << ": zniknie wszystko od znaku NUL do końca pliku ("
+                << Counted(onDisk.size() - nul, "bajt", "bajty", "bajtów") << ")\n";
+        if (std::string_view(onDisk).substr(0, nul) != normalised)
+            out << name << (cut ? ": zmienią się też" : ": zmienią się tylko")
+                << " końce wierszy (normalise pisze CR LF po każdym wierszu)\n";
+    } else {
+        out.write(diff.data(), static_cast<std::streamsize>(diff.size()));
+    }
+    out.flush();
+    if (!out) {
+        err << "Nie można zapisać na standardowe wyjście\n";
+        return 2;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -230,14 +309,14 @@ int RunDaroScript(const std::vector<std::string>& args, std::ostream& out, std::
         err << Usage;
         return 2;
     }
-    // Every other option is unknown, wherever it stands.
-    for (const auto& arg : args)
-        if (arg.starts_with('-')) {
-            err << Usage;
-            return 2;
-        }
-    if ((args.size() == 2 || args.size() == 3) && args[0] == "normalise")
-        return Normalise(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);
+    if (!args.empty() && args[0] == "normalise") {
+        std::string fileName;
+        std::optional<std::string> outName;
+        bool diff = false;
+        if (NormaliseArguments(args, fileName, outName, diff))
+            return diff ? NormaliseDiff(fileName, out, err)
+                        : Normalise(fileName, outName ? &*outName : nullptr, out, err);
+    }
     err << Usage;
     return 2;
 }

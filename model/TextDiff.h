@@ -44,3 +44,9 @@ TTextDiff DiffLines(const TLines& before, const TLines& after);
 // with "\n" and the texts' bytes are as they are. Empty when the texts are equal.
 std::string UnifiedDiff(const TLines& before, const TLines& after, const TTextDiff& diff,
                         std::string_view oldName, std::string_view newName, std::size_t context = 3);
+
+// The same for two texts held whole, split into lines as SplitLines splits them. The lines
+// they share byte for byte at their start and end are only passed over, never split: a
+// small change to a large text costs about one pass over its bytes.
+std::string UnifiedDiff(std::string_view before, std::string_view after, std::string_view oldName,
+                        std::string_view newName, std::size_t context = 3);

@@ -498,6 +498,14 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
         {"check", "--files", "--settings", "o.dat", "--settings", "p.dat", "a.txt"},
         {"check", "--files=yes", "a.txt"},
         {"normalise", "--files", "a.txt"},
+        {"normalise", "--diff"},
+        {"normalise", "--diff", "--diff", "a.txt"},
+        {"normalise", "--diff", "a.txt", "b.txt"},  // --diff writes nothing
+        {"normalise", "a.txt", "--diff", "b.txt"},
+        {"normalise", "a.txt", "b.txt", "--diff"},
+        {"normalise", "--diff=yes", "a.txt"},
+        {"check", "--diff", "a.txt"},
+        {"--diff", "normalise", "a.txt"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -566,28 +574,36 @@ TEST(DaroScriptProgram, ExitCodesAndStreams) {
               badLine + ":5: '7ą' is not a valid integer value\n");
 }
 
-// Standard output that takes no byte: a full device, or a pipe nobody reads.
+// Standard output that takes no byte: a full device, or a pipe nobody reads. Normalise
+// fails as a write fails; its --diff, as diff tools do, as trouble.
 TEST(DaroScriptProgram, RefusingStandardOutputFailsTheNormalise) {
     TempDir dir;
     const auto good = dir.Write("good.txt", Messy);
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"normalise", good}, 1},
+        {{"normalise", "--diff", good}, 2},
+    };
+    for (const auto& [args, code] : cases) {
+        SCOPED_TRACE(args[1]);
 #ifdef _WIN32
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 0));
-    CloseHandle(readEnd);
-    const auto errFile = dir.File("stderr.bin");
-    const HANDLE err = InheritableFile(errFile);
-    Result r;
-    r.code = RunWithHandles({"normalise", good}, writeEnd, err);
-    CloseHandle(writeEnd);
-    CloseHandle(err);
-    r.err = TempDir::Read(errFile);
+        HANDLE readEnd = nullptr, writeEnd = nullptr;
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &sa, 0));
+        CloseHandle(readEnd);
+        const auto errFile = dir.File("stderr.bin");
+        const HANDLE err = InheritableFile(errFile);
+        Result r;
+        r.code = RunWithHandles(args, writeEnd, err);
+        CloseHandle(writeEnd);
+        CloseHandle(err);
+        r.err = TempDir::Read(errFile);
 #else
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const auto r = RunProgram(dir, {"normalise", good}, "/dev/full");
+        if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+        const auto r = RunProgram(dir, args, "/dev/full");
 #endif
-    EXPECT_EQ(r.code, 1);
-    ExpectOneLine(r.err);
+        EXPECT_EQ(r.code, code);
+        ExpectOneLine(r.err);
+    }
 }
 
 // Standard output carries the script's bytes exactly: CR LF stays CR LF (no CR is added
@@ -790,6 +806,134 @@ TEST(DaroScriptFiles, SettingsOrScriptThatCannotBeRead) {
         EXPECT_EQ(r.code, c.code);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// --- normalise --diff -----------------------------------------------------------------
+
+// A file of tests/fixtures, byte for byte: from DARO_FIXTURES as CTest sets it, or beside
+// this source when the program is run by hand.
+std::string FixtureFile(const std::string& name) {
+    const char* folder = std::getenv("DARO_FIXTURES");
+    const auto path =
+        (folder ? fs::path(folder) : fs::path(__FILE__).parent_path().parent_path() / "fixtures") /
+        name;
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    return TempDir::Read(path.string());
+}
+
+// A script kept by hand (the designer's comments, at the top and in a level, a blank line, a
+// key the reader does not know, two keys in an order of their own, Polish letters): the diff
+// kept beside it, byte for byte, whether --diff stands before or after the name. Nothing is
+// written, and a normalised file shows no change.
+TEST(DaroScriptDiff, ShowsWhatNormaliseWouldChangeAndWritesNothing) {
+    TempDir dir;
+    const std::string script = FixtureFile("normalise-diff/script.txt");
+    const std::string expected = FixtureFile("normalise-diff/script.diff");
+    ASSERT_TRUE(
+        expected.starts_with("--- script.txt\n+++ script.txt (znormalizowany)\n@@ -1,4 +1,3 @@\n"));
+    const std::string work = dir.File("praca");
+    fs::create_directory(work);
+    const std::string file = dir.Write("praca/script.txt", script);
+    const auto written = fs::last_write_time(file);
+    const std::vector<std::string> calls[] = {{"normalise", "--diff", "script.txt"},
+                                              {"normalise", "script.txt", "--diff"}};
+    for (const auto& args : calls) {
+        SCOPED_TRACE(args[1]);
+        const auto r = RunProgramIn(dir, work, args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(TempDir::Read(file), script);
+    EXPECT_EQ(fs::last_write_time(file), written);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1);
+
+    ASSERT_EQ(RunTool({"normalise", file, file}).code, 0);
+    const std::string normalised = TempDir::Read(file);
+    const auto r = RunProgramIn(dir, work, {"normalise", "--diff", "script.txt"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(TempDir::Read(file), normalised);
+}
+
+// Exit 2, as diff tools tell trouble, for a file that cannot be read as a script: the message
+// as check gives it, the failing line named.
+TEST(DaroScriptDiff, FileThatCannotBeReadAsAScript) {
+    TempDir dir;
+    fs::create_directory(dir.File("folder"));
+    const struct {
+        const char* name;
+        std::string file, err;
+    } cases[] = {
+        {"missing", dir.File("brak.txt"), ": Cannot open file " + dir.File("brak.txt") + "\n"},
+        {"a folder", dir.File("folder"), ": Cannot open file " + dir.File("folder") + "\n"},
+        {"no headers", dir.Write("plain.txt", "[Level]\r\nName=A\r\n"),
+         ": Nieprawidłowy plik skryptu !\n"},
+        {"a value that is no number",
+         dir.Write("bad.txt",
+                   "[Title]\r\n[Options]\r\n[Language]\r\n[Level]\r\nLevel=\tdata\\a,7\xB9\r\n"),
+         ":5: '7ą' is not a valid integer value\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = RunTool({"normalise", "--diff", c.file});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.file + c.err);
+    }
+}
+
+// The same lines with other line ends, as the reader splits them: exit 1 and one line that
+// says so, since a diff of lines cannot show it. What a NUL cuts off (the reader stops there)
+// is told too.
+TEST(DaroScriptDiff, ChangesOfLineEndsOnly) {
+    TempDir dir;
+    const std::string crLf = Generated(dir.Write("messy.txt", Messy));
+    const auto replaced = [&](const std::string& by, bool last = true) {
+        std::string text;
+        for (std::size_t i = 0; i < crLf.size(); i += 2) {
+            const std::size_t eol = crLf.find("\r\n", i);
+            text += crLf.substr(i, eol - i);
+            i = eol;
+            text += eol + 2 < crLf.size() || last ? by : "\r";
+        }
+        return text;
+    };
+    std::string mixed = crLf;
+    mixed.replace(mixed.find("\r\n[Language]\r\n"), 14, "\n[Language]\r");
+    const std::string onlyEnds =
+        ": zmienią się tylko końce wierszy (normalise pisze CR LF po każdym wierszu)";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> out;  // lines, each after the file's name
+    } cases[] = {
+        {"LF", replaced("\n"), {onlyEnds}},
+        {"CR", replaced("\r"), {onlyEnds}},
+        {"a lone CR after the last line", replaced("\r\n", false), {onlyEnds}},
+        {"mixed", mixed, {onlyEnds}},
+        {"a NUL after the text",
+         crLf + '\0' + "\x9Cmieci\r\n",
+         {": zniknie wszystko od znaku NUL do końca pliku (9 bajtów)"}},
+        {"a NUL after LF line ends",
+         replaced("\n") + '\0',
+         {": zniknie wszystko od znaku NUL do końca pliku (1 bajt)",
+          ": zmienią się też końce wierszy (normalise pisze CR LF po każdym wierszu)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.text, crLf);
+        ASSERT_EQ(SplitLines(c.text), SplitLines(crLf));
+        const auto file = dir.Write("s.txt", c.text);
+        const auto r = RunTool({"normalise", "--diff", file});
+        EXPECT_EQ(r.code, 1);
+        std::string out;
+        for (const auto& line : c.out) out += file + line + "\n";
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(TempDir::Read(file), c.text);
     }
 }
 

@@ -94,4 +94,44 @@ TEST(TextDiff, TextsApartOnEveryLineAreComparedLevelByLevelOrSaidToDifferThrough
     EXPECT_EQ(apart.Added, after.size() - 1);
 }
 
+// Two texts held whole give the diff of their lines, however their line ends differ and
+// wherever the bytes they share start and end: that part is passed over, not split.
+TEST(TextDiff, TextsHeldWholeGiveTheDiffOfTheirLines) {
+    std::string longText;
+    for (int i = 1; i <= 2000; ++i) longText += "Name=\tPlansza " + std::to_string(i) + "\r\n";
+    std::string longChanged = longText;
+    longChanged.replace(longChanged.find("Plansza 1500\r\n"), 14, "Plansza 1500 \xB9\r\n");
+    const std::string repeated =
+        "\r\nl1\r\n\r\nl1\r\nl0\r\n\r\nl2\r\nl1\r\nl2\r\nl2\r\nl2\r\n\r\nl2\r\n";
+    const struct {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"a line changed in a long text", longText, longChanged},
+        {"other line ends before the change", "a\nb\nc\nd\n", "a\r\nb\r\nX\r\nd\r\n"},
+        {"a line added to the same lines", "a\na\na\na\na\n", "a\r\na\na\na\na\na\n"},
+        {"a line of a run removed", repeated + "l2\r\nl1\r\n\r\nl3\r\n",
+         repeated + "l1\r\n\r\nl3\r\n"},
+        {"a lone CR, and a last line without its end", "a\rb\r\nc", "a\nb\nB\nc"},
+        {"the same lines, other line ends", "a\nb", "a\r\nb\r\n"},
+        {"a NUL ends a text", std::string("a\nb\0c\n", 7), "a\nb\n"},
+        {"from nothing", "", "x\r\n"},
+        {"to nothing", "x\r\ny", ""},
+    };
+    for (const auto& c : cases) {
+        const TLines before = SplitLines(c.before), after = SplitLines(c.after);
+        for (std::size_t context = 0; context <= 3; ++context) {
+            SCOPED_TRACE(std::string(c.name) + ", context " + std::to_string(context));
+            EXPECT_EQ(UnifiedDiff(c.before, c.after, "a", "b", context),
+                      UnifiedDiff(before, after, DiffLines(before, after), "a", "b", context));
+        }
+    }
+    EXPECT_EQ(UnifiedDiff(longText, longChanged, "a", "b"),
+              "--- a\n+++ b\n@@ -1497,7 +1497,7 @@\n Name=\tPlansza 1497\n Name=\tPlansza 1498\n"
+              " Name=\tPlansza 1499\n-Name=\tPlansza 1500\n+Name=\tPlansza 1500 \xB9\n "
+              "Name=\tPlansza 1501\n"
+              " Name=\tPlansza 1502\n Name=\tPlansza 1503\n");
+    EXPECT_EQ(UnifiedDiff("a\nb", "a\r\nb\r\n", "a", "b"), "");
+}
+
 }  // namespace
