@@ -1,7 +1,9 @@
 // The editor's windows on the large script, each against its floor, measured side by side
 // in one run: Read into the window against reading the model and putting the file's text
 // into a bare memo; Compile against BuildText and putting its text into a bare memo; the
-// window's start-up against a bare main window.
+// window's start-up against a bare main window. The window of changes ("Pokaż zmiany")
+// against its goals: filled and painted within 300 ms for a change to one level, within 2 s
+// for a file that differs on every level.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,8 +12,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "FileChoosers.h"
 #include "FileSystem.h"
@@ -21,9 +27,11 @@
 #include "TForms.h"
 #include "TLevelsPage.h"
 #include "TOkno.h"
-#include "TSession.h"
 #include "TScript.h"
+#include "TSession.h"
+#include "TextDiff.h"
 #include "Texts.h"
+#include "TfrZmiany.h"
 
 namespace {
 
@@ -293,8 +301,94 @@ void BM_CopyWindow(benchmark::State& state) {
     }
 }
 
+// --- The window of changes ----------------------------------------------------------------
+// "Pokaż zmiany": the file on disk against the text a save writes, from ShowChanges to the
+// window's first paint, in a window made for the showing.
+
+struct ChangesTexts {
+    TLines normalised;  // BuildText of the large script: what a save writes
+    TLines oneLevel;    // the same with one level touched by hand
+    TLines generated;   // the large script as generated: differs from its text on every level
+};
+ChangesTexts* changes = nullptr;
+
+// One level as a designer touches it: a comment added, a value without its tab.
+TLines WithOneLevelTouched(TLines lines) {
+    const std::string name = "Name=\tThe sunken temple of the western valley, part 2500";
+    const auto at = std::find(lines.begin(), lines.end(), name);
+    if (at == lines.end()) throw std::runtime_error("no level 2500 in the script");
+    *at = "Name=The sunken temple of the western valley, part 2500";
+    lines.insert(at + 1,
+                 "; poprawione r\xEA"
+                 "cznie");
+    return lines;
+}
+
+// Closes the window once its list has been painted.
+class CloseAtFirstPaint : public QObject {
+public:
+    CloseAtFirstPaint(QWidget* view, QDialog* window) : window_(window) {
+        view->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            QMetaObject::invokeMethod(window_, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QDialog* window_;
+};
+
+void ShowChanges(benchmark::State& state, const TLines& onDisk, const TLines& toWrite) {
+    QWidget owner;
+    owner.show();
+    Settle();
+    for (auto _ : state) {
+        TfrZmiany window(&owner);
+        CloseAtFirstPaint paint(
+            window.findChild<QTreeView*>(QStringLiteral("tvChanges"))->viewport(), &window);
+        // A window that is never painted fails the run instead of holding it.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &window, &QDialog::reject);
+        watchdog.start(60'000);
+        window.ShowChanges(QStringLiteral("big.txt"), onDisk, toWrite, TfrZmiany::TMode::Replace);
+        if (!paint.painted) {
+            state.SkipWithError("the window of changes was never painted");
+            break;
+        }
+    }
+}
+
+void BM_ChangesWindowOneLevel(benchmark::State& state) {
+    ShowChanges(state, changes->oneLevel, changes->normalised);
+}
+void BM_ChangesWindowEveryLevel(benchmark::State& state) {
+    ShowChanges(state, changes->generated, changes->normalised);
+}
+
+// The comparison alone, the part of the window's time that is not Qt's.
+void BM_ChangesDiffOneLevel(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DiffLines(changes->oneLevel, changes->normalised));
+}
+void BM_ChangesDiffEveryLevel(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DiffLines(changes->generated, changes->normalised));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChangesDiffOneLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangesWindowOneLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangesDiffEveryLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangesWindowEveryLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooseLevelFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooseLevelWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFloor)->Unit(benchmark::kMillisecond);
@@ -319,9 +413,15 @@ int main(int argc, char** argv) {
     fixture = &f;
     // The editor's settings file goes to the benchmark's own folder.
     SetCurrentDir(f.folder.Path());
+    ChangesTexts texts;
+    TScript(f.script).BuildText(texts.normalised);
+    texts.oneLevel = WithOneLevelTouched(texts.normalised);
+    texts.generated = LoadLines(f.script);
+    changes = &texts;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    changes = nullptr;
     fixture = nullptr;
     return 0;
 }
