@@ -77,6 +77,11 @@ public:
     }
 
     const TTextDiff& Diff() const { return diff_; }
+    // Only looked at: the new side is the editor's text, not what a save would write.
+    void SetLook(bool look) {
+        look_ = look;
+        emit headerDataChanged(Qt::Horizontal, 1, 1);
+    }
     const TRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -90,7 +95,7 @@ public:
             case 0:
                 return QStringLiteral("Na dysku");
             case 1:
-                return QStringLiteral("Nowy");
+                return look_ ? QStringLiteral("W edytorze") : QStringLiteral("Nowy");
             default:
                 return QStringLiteral("Tekst");
         }
@@ -143,6 +148,7 @@ private:
     TLines new_;
     TTextDiff diff_;
     std::vector<TRow> rows_;
+    bool look_ = false;
 };
 
 TfrZmiany::TfrZmiany(QWidget* parent) : QDialog(parent), ui(new Ui::frZmiany), model_(std::make_unique<TModel>()) {
@@ -185,6 +191,7 @@ void TfrZmiany::SetTexts(const QString& file, const TLines& onDisk, const TLines
     ui->lbFile->setText(file);
     model_->Set(onDisk, toWrite, std::move(diff));
     const bool replace = mode == TMode::Replace;
+    model_->SetLook(!replace);
     ui->spReplace->setVisible(replace);
     ui->spCancel->setText(replace ? QStringLiteral("Anuluj") : QStringLiteral("Zamknij"));
     ui->spCancel->setIcon(style()->standardIcon(replace ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogCloseButton));
@@ -195,6 +202,12 @@ void TfrZmiany::SetTexts(const QString& file, const TLines& onDisk, const TLines
             ui->tvChanges->scrollTo(model_->index(row, 2), QAbstractItemView::PositionAtCenter);
             break;
         }
+}
+
+bool TfrZmiany::Present(QWidget* parent, const QString& file, const TLines& onDisk, const TLines& toWrite,
+                        TMode mode) {
+    TfrZmiany window(parent);
+    return window.ShowChanges(file, onDisk, toWrite, mode);
 }
 
 bool TfrZmiany::ShowChanges(const QString& file, const TLines& onDisk, const TLines& toWrite, TMode mode) {

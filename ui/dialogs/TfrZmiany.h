@@ -28,6 +28,9 @@ public:
     // Shows what `toWrite` changes of `onDisk` (code page 1250 lines), the file named in
     // the window; true when the user chose "Zastąp".
     bool ShowChanges(const QString& file, const TLines& onDisk, const TLines& toWrite, TMode mode);
+    // The same in a window of its own, made for this showing.
+    static bool Present(QWidget* parent, const QString& file, const TLines& onDisk, const TLines& toWrite,
+                        TMode mode);
     // Fills the window without showing it.
     void SetTexts(const QString& file, const TLines& onDisk, const TLines& toWrite, TMode mode);
 

@@ -1,5 +1,7 @@
 #include "TLanguagesPage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QScopeGuard>
 #include <QStyle>
@@ -13,7 +15,9 @@
 #include "TOpcje.h"
 #include "TScript.h"
 #include "TSession.h"
+#include "TFileBar.h"
 #include "Texts.h"
+#include "TfrZmiany.h"
 #include "TfrNewLang.h"
 #include "ui_LanguagesPage.h"
 
@@ -104,6 +108,16 @@ TLanguagesPage::TLanguagesPage(std::unique_ptr<TScript>& script, std::unique_ptr
       session_(session),
       dialogs_(dialogs) {
     ui->setupUi(this);
+    bar_ = TFileBar::Above(ui->mnLang);
+    connect(&watch_, &TFileWatch::Changed, bar_, [this] { bar_->ShowChanged(watch_.File()); });
+    connect(&watch_, &TFileWatch::Removed, bar_, [this] { bar_->ShowRemoved(watch_.File()); });
+    connect(&watch_, &TFileWatch::Restored, bar_, &QWidget::hide);
+    connect(bar_, &TFileBar::ReloadClicked, this, [this] { session_.Run([this] { Reload(); }); });
+    connect(bar_, &TFileBar::CompareClicked, this, [this] { session_.Run([this] { Compare(); }); });
+    connect(bar_, &TFileBar::IgnoreClicked, this, [this] {
+        watch_.TakeDiskAsKnown();
+        bar_->hide();
+    });
     ui->mnLang->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QStyle* s = style();
     ui->spSaveLang->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
@@ -141,6 +155,33 @@ void TLanguagesPage::Forget() {
     CurrentLanguage = nullptr;
     removedLanguage_.reset();
     FillLanguages();
+    watch_.Stop();
+    bar_->hide();
+}
+
+void TLanguagesPage::Opened(const QString& file, const std::string& bytes) {
+    watch_.Watch(file, bytes);
+    bar_->hide();
+}
+
+void TLanguagesPage::Reload() {
+    if (!CurrentLanguage || watch_.File().isEmpty()) return;
+    if (LanguageEdited() &&
+        !session_.Prompts().Question(session_.Owner(),
+                                     QStringLiteral("Wczytanie pliku zastąpi niezapisane zmiany. Kontynuować ?")))
+        return;
+    const QString file = watch_.File();
+    const std::string bytes = ReadFileBytes(PathBytes(file));
+    ui->mnLang->setPlainText(MemoText(SplitLines(bytes)));
+    languageSaved_ = ui->mnLang->toPlainText();
+    Opened(file, bytes);
+}
+
+void TLanguagesPage::Compare() {
+    const QString file = watch_.File();
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    TfrZmiany::Present(session_.Owner(), QDir::toNativeSeparators(file), SplitLines(ReadFileBytes(PathBytes(file))),
+                       MemoLines(ui->mnLang->toPlainText()), TfrZmiany::TMode::Look);
 }
 
 QString TLanguagesPage::LanguagePath() const {
@@ -219,15 +260,18 @@ void TLanguagesPage::cbLangChange(int index) {
         languageChoice_ = index;
         Adopt(&script_->Languages.Items[static_cast<std::size_t>(index)]);
         const QString path = LanguagePath();
+        const QString existing = ExistingFileIgnoringCase(path);
         try {
-            const TLines lines = LoadLines(PathBytes(ExistingFileIgnoringCase(path)));
-            ui->mnLang->setPlainText(MemoText(lines));
+            const std::string bytes = ReadFileBytes(PathBytes(existing));
+            ui->mnLang->setPlainText(MemoText(SplitLines(bytes)));
+            Opened(existing, bytes);
         } catch (const EError&) {
             if (!session_.Prompts().Question(session_.Owner(),
                                              QStringLiteral("Nie znaleziono pliku. Czy stworzyć go ?")))
                 return;
             ui->mnLang->clear();
             SaveLines(PathBytes(path), {});
+            Opened(path, {});
         }
         languageSaved_ = ui->mnLang->toPlainText();
     });
@@ -241,8 +285,24 @@ bool TLanguagesPage::SaveLanguage() {
     if (!CurrentLanguage) return false;
     const QString text = ui->mnLang->toPlainText();
     const QString file = ExistingFileIgnoringCase(LanguagePath());
+    const TLines lines = MemoLines(text);
+    // Another program's newer text is not replaced unseen; and just before the write the
+    // file must still be what the user was asked about.
+    for (bool changed = watch_.IsFor(file) && watch_.ChangedOnDisk(); changed && QFileInfo::exists(file);) {
+        const TFileStamp asked = TFileStamp::OnDisk(file);
+        const QString shown = QDir::toNativeSeparators(file);
+        if (!session_.Prompts().ReplaceQuestion(
+                session_.Owner(),
+                QStringLiteral("Plik \"%1\" zmienił się na dysku od ostatniego odczytu. Zastąpić go ?").arg(shown), [&] {
+                    return TfrZmiany::Present(session_.Owner(), shown, SplitLines(ReadFileBytes(PathBytes(file))), lines,
+                                              TfrZmiany::TMode::Replace);
+                }))
+            return false;
+        changed = !TFileStamp::OnDisk(file).SameBytes(asked);
+    }
     if (!KeepPreviousVersion(session_.Prompts(), session_.Owner(), file)) return false;
-    SaveLines(PathBytes(file), MemoLines(text));
+    SaveLines(PathBytes(file), lines);
+    Opened(file, JoinLines(lines));
     languageSaved_ = text;
     emit MemoSaved();
     return true;

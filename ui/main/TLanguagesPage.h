@@ -7,9 +7,11 @@
 #include <string>
 
 #include "TDialogs.h"
+#include "TFileWatch.h"
 #include "TRecoveryStore.h"
 
 struct TLanguage;
+class TFileBar;
 class TOpcje;
 class TScript;
 class TSession;
@@ -66,6 +68,10 @@ public:
     // chosen again when the list holds the same file at that place. The memo keeps its text.
     void PutView(const TView& view);
 
+    // The current language's file, watched for changes by other programs, and its bar.
+    TFileWatch& Watch() { return watch_; }
+    TFileBar* Bar() const { return bar_; }
+
     Ui::LanguagesPage* ui;
 
 public slots:
@@ -88,6 +94,11 @@ private:
     void Adopt(TLanguage* language);
     // The current language is one taken out of the list, with these values.
     bool IsRemoved(const TLanguage& language) const;
+    // The memo shows the file's text, which the editor read or wrote as these bytes.
+    void Opened(const QString& file, const std::string& bytes);
+    // The bar's "Wczytaj ponownie" and "Pokaż zmiany".
+    void Reload();
+    void Compare();
 
     std::unique_ptr<TScript>& script_;
     std::unique_ptr<TOpcje>& opcje_;
@@ -98,4 +109,6 @@ private:
     // The memo's text as last loaded or saved; nothing when it matches no file.
     std::optional<QString> languageSaved_ = QString();
     int languageChoice_ = -1;
+    TFileWatch watch_;
+    TFileBar* bar_;
 };

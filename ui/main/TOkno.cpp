@@ -356,8 +356,10 @@ void TOkno::Nowy1Click() {
         if (!asked && !prompts_.Question(this, QStringLiteral("Jesteś pewien ?"))) return;
         Script->Reset();
         StartAfresh();
-        // The memo keeps its text, which is now what the script was last given.
+        // The memo keeps its text, which is now what the script was last given, and no
+        // file is open.
         Source->TakeAsShown();
+        Source->Closed();
     });
 }
 
@@ -372,7 +374,10 @@ void TOkno::Czytaj1Click() {
 
 bool TOkno::ReadScript(const QString& fileName) {
     // The file is read once: the model and the source memo come from the same bytes.
-    return ReadScriptText(ReadFileBytes(PathBytes(fileName)));
+    const std::string bytes = ReadFileBytes(PathBytes(fileName));
+    if (!ReadScriptText(bytes)) return false;
+    Source->Opened(fileName, bytes);
+    return true;
 }
 
 bool TOkno::ReadScriptText(const std::string& bytes) {
@@ -454,20 +459,24 @@ bool TOkno::SaveScript() {
     // Only the file's own name decides whether it has an extension.
     if (!QFileInfo(*fileName).fileName().contains(u'.')) *fileName += QStringLiteral(".txt");
     // Asked here, about the file that will really be written: a dialog of the desktop
-    // completes the name only after it has asked about the name as typed.
-    if (QFileInfo::exists(*fileName) &&
-        (!Source->ConfirmReplace(*fileName) || !KeepPreviousVersion(prompts_, this, *fileName)))
-        return false;
-    SaveMemo(*fileName);
+    // completes the name only after it has asked about the name as typed. Just before the
+    // write the file must still be what the user was asked about: another program may
+    // have written it while a question was open.
+    for (bool changedWhileAsked = false; QFileInfo::exists(*fileName); changedWhileAsked = true) {
+        const TFileStamp asked = TFileStamp::OnDisk(*fileName);
+        if (!Source->ConfirmReplace(*fileName, changedWhileAsked) || !KeepPreviousVersion(prompts_, this, *fileName))
+            return false;
+        if (TFileStamp::OnDisk(*fileName).SameBytes(asked)) break;
+    }
+    const TLines lines = MemoLines(ui->mnText->toPlainText());
+    SaveLines(PathBytes(*fileName), lines);
+    Source->Opened(*fileName, JoinLines(lines));
     Session->MarkSaved();
     // What is still unsaved (the language memo, the level group) stays in the copy.
     Recovery->WriteNow();
     return true;
 }
 
-void TOkno::SaveMemo(const QString& fileName) {
-    SaveLines(PathBytes(fileName), MemoLines(ui->mnText->toPlainText()));
-}
 
 void TOkno::Koniec1Click() { close(); }
 
@@ -729,6 +738,7 @@ bool TOkno::Restore(const TRecoveryCopy& copy) {
     if (copy.LevelEdits) Levels->RestoreGroupEdits(*copy.LevelEdits);
     if (copy.LanguageMemo) Languages->RestoreMemo(*copy.LanguageMemo);
     if (copy.SourceText) Source->ShowTyped(*copy.SourceText);
+    Source->Closed();
     Recovery->WriteNow();
     return true;
 }

@@ -132,7 +132,6 @@ private:
     bool ReadScriptText(const std::string& bytes);
     // After New and Read: the pages show the script, with a new, empty history.
     void StartAfresh();
-    void SaveMemo(const QString& fileName);
     // Save; true when the script was written.
     bool SaveScript();
     // The questions asked before unsaved work would be dropped; each is false when the

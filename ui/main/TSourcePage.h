@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LineList.h"
+#include "TFileWatch.h"
 
 class TGlobalsPage;
 class TLanguagesPage;
@@ -13,7 +14,7 @@ class TLevelsPage;
 class TScript;
 class TSession;
 class TSourceMemo;
-class TfrZmiany;
+class TFileBar;
 
 // The source memo as a view of the script, beside the pages: the text Read, Compile, Save
 // or "Wczytaj z tekstu" last put there, whether the user has typed over it since (unsaved
@@ -47,8 +48,18 @@ public:
     bool ReadBack();
 
     // Asks before the memo's text replaces the file: "Tak", "Nie", or "Pokaż zmiany" with
-    // the window of what would change; true when the file is to be replaced.
-    bool ConfirmReplace(const QString& fileName);
+    // the window of what would change; true when the file is to be replaced. A file that
+    // changed on disk since the editor read or saved it (`changed`, or the file watched
+    // that differs now) is asked about as such.
+    bool ConfirmReplace(const QString& fileName, bool changed = false);
+
+    // The file the script was read from or saved to, with the bytes the editor read or
+    // wrote: watched from now on for changes made by other programs, told by the bar.
+    void Opened(const QString& file, const std::string& bytes);
+    // No file is open (New, a recovery copy restored).
+    void Closed();
+    TFileWatch& Watch() { return watch_; }
+    TFileBar* Bar() const { return bar_; }
 
 signals:
     // The memo turned to hold typing, or no longer holds any.
@@ -57,7 +68,12 @@ signals:
 private:
     class TReadBackStep;
     struct TWindowView;
-    TWindowView View() const;
+    // The bar's "Wczytaj ponownie": the file read as Read reads it, as a step, after which
+    // the script counts as saved.
+    void Reload();
+    // The bar's "Pokaż zmiany": the file on disk against the memo's text.
+    void Compare();
+    TWindowView View(bool withMemo = false) const;
     void PutView(const TWindowView& view);
 
     TSourceMemo& memo_;
@@ -66,6 +82,6 @@ private:
     TGlobalsPage& globals_;
     TLevelsPage& levels_;
     TLanguagesPage& languages_;
-    // The window of changes, made the first time it is shown.
-    TfrZmiany* changes_ = nullptr;
+    TFileWatch watch_;
+    TFileBar* bar_;
 };
