@@ -1,6 +1,7 @@
 #include "TfrZmiany.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -160,8 +161,12 @@ TfrZmiany::TfrZmiany(QWidget* parent) : QDialog(parent), ui(new Ui::frZmiany), m
     ui->tvChanges->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QHeaderView* header = ui->tvChanges->header();
     header->setStretchLastSection(true);
-    // Numbers of up to six digits; measuring every row would cost a big text dearly.
-    const int numbers = ui->tvChanges->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12;
+    // Numbers of up to six digits, and the columns' names; measuring every row would cost
+    // a big text dearly.
+    const int numbers = std::max({ui->tvChanges->fontMetrics().horizontalAdvance(QStringLiteral("0000000")),
+                                  header->fontMetrics().horizontalAdvance(QStringLiteral("Na dysku")),
+                                  header->fontMetrics().horizontalAdvance(QStringLiteral("W edytorze"))}) +
+                        16;
     header->setMinimumSectionSize(numbers / 2);
     ui->tvChanges->setColumnWidth(0, numbers);
     ui->tvChanges->setColumnWidth(1, numbers);
