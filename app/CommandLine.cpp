@@ -1,6 +1,14 @@
 #include "CommandLine.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "CommandGuard.h"
+#include "Errors.h"
+#include "FileSystem.h"
 #include "TOkno.h"
+#include "TOpcje.h"
+#include "Texts.h"
 
 void AtStart(TOkno& okno, const QString& file) {
     okno.OfferRecovery();
@@ -17,6 +25,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             return {TCommandLine::Action::Help, {}, {}};
         } else if (!optionsEnd && a == QStringLiteral("--version")) {
             return {TCommandLine::Action::Version, {}, {}};
+        } else if (!optionsEnd && a == QStringLiteral("--user-settings")) {
+            line.userSettings = true;
         } else if (!optionsEnd && a.startsWith(u'-') && a.size() > 1) {
             return {TCommandLine::Action::Usage, {}, QStringLiteral("nieznana opcja: %1").arg(a)};
         } else if (!line.file.isEmpty()) {
@@ -28,13 +38,34 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
 }
 
+QString UseUserSettings(QString& file) {
+    if (!file.isEmpty()) file = QFileInfo(file).absoluteFilePath();
+    const std::string folder = UserDataFolder();
+    if (folder.empty())
+        return QStringLiteral("System nie wskazuje folderu danych użytkownika: ustawienia zostają w folderze \"%1\".")
+            .arg(QDir::toNativeSeparators(PathText(StartDir)));
+    try {
+        MakeFolders(folder);
+        SetCurrentDir(folder);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Nie można użyć folderu ustawień \"%1\":\n%2\nUstawienia zostają w folderze \"%3\".")
+            .arg(QDir::toNativeSeparators(PathText(folder)), ErrorMessage(e),
+                 QDir::toNativeSeparators(PathText(StartDir)));
+    }
+    StartDir = folder;
+    return {};
+}
+
 QString UsageText() {
     return QStringLiteral(
-        "Użycie: daro-editor [PLIK]\n"
+        "Użycie: daro-editor [--user-settings] [PLIK]\n"
         "Edytor skryptów do DARO. PLIK to skrypt, który edytor wczytuje przy starcie.\n"
         "\n"
-        "  -h, --help   ten opis\n"
-        "  --version    wersja programu\n");
+        "  --user-settings  ustawienia (opcje.dat) i kopie niezapisanej pracy w folderze\n"
+        "                   danych użytkownika, nie w folderze, z którego uruchomiono\n"
+        "                   edytor (tak uruchamia go menu pulpitu i menu Start)\n"
+        "  -h, --help       ten opis\n"
+        "  --version        wersja programu\n");
 }
 
 QString VersionText() {

@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
 
     // The file name as the system gave it (wide characters on Windows).
     const QStringList args = QCoreApplication::arguments().mid(1);
-    const TCommandLine started = ParseCommandLine(args);
+    TCommandLine started = ParseCommandLine(args);
+    // Before the window reads its settings: from the desktop's menu, the user's own folder.
+    const QString settingsProblem = started.userSettings ? UseUserSettings(started.file) : QString();
 
     TMessageBoxPrompts prompts;
     TFileDialogChoosers files;
@@ -78,7 +80,10 @@ int main(int argc, char** argv) {
         okno.show();
         // Once the window is up: the work a crashed editor left behind is offered back, then
         // the script named on the command line is read.
-        QTimer::singleShot(0, &okno, [&okno, file = started.file] { AtStart(okno, file); });
+        QTimer::singleShot(0, &okno, [&okno, &prompts, file = started.file, settingsProblem] {
+            if (!settingsProblem.isEmpty()) prompts.Error(&okno, settingsProblem);
+            AtStart(okno, file);
+        });
         rc = QApplication::exec();
     }
     okno.Dialogs = {};

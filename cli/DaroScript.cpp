@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "FileCheck.h"
 #include "FileSystem.h"
+#include "Paths.h"
 #include "TOpcje.h"
 #include "TScript.h"
 #include "TextDiff.h"
@@ -17,11 +18,12 @@ namespace {
 
 constexpr const char* Usage =
     "Użycie:\n"
-    "  daro-script check [--files [--settings OPCJE]] PLIK\n"
+    "  daro-script check [--files [--settings OPCJE | --user-settings]] PLIK\n"
     "      sprawdza, czy PLIK jest skryptem, który edytor przeczyta bez błędu;\n"
     "      z --files także, czy na dysku są pliki, które skrypt wskazuje (plansze,\n"
     "      ścieżki audio, pliki języków), w katalogach z pliku opcje.dat\n"
-    "      w bieżącym folderze albo z pliku OPCJE\n"
+    "      w bieżącym folderze, z pliku OPCJE albo, z --user-settings, z pliku\n"
+    "      opcje.dat edytora uruchamianego z menu (w folderze danych użytkownika)\n"
     "  daro-script normalise PLIK [WYNIK]\n"
     "      czyta PLIK jak polecenie Czytaj edytora i zapisuje wygenerowany skrypt\n"
     "      do pliku WYNIK (zastępując go w całości) lub na standardowe wyjście\n"
@@ -30,7 +32,7 @@ constexpr const char* Usage =
     "      kontekstu), co normalise zmieniłby w PLIK\n"
     "  daro-script --help      ten tekst\n"
     "  daro-script --version   wersja programu\n"
-    "Opcje --files, --settings i --diff mogą stać przed PLIK albo po nim.\n"
+    "Opcje --files, --settings, --user-settings i --diff mogą stać przed PLIK albo po nim.\n"
     "Plik o nazwie zaczynającej się od \"-\" podaj jako ./-nazwa.\n"
     "Kody wyjścia: 0 powodzenie, 1 błąd w pliku (z --files także brak albo błąd pliku,\n"
     "który skrypt wskazuje), 2 błędne wywołanie albo plik ustawień, którego nie da się\n"
@@ -154,16 +156,21 @@ int Check(const std::string& fileName, const std::string* settingsName, std::ost
     return 0;
 }
 
-// The arguments of check after its name: PLIK, with --files and --settings OPCJE before or
-// after it. False for anything else.
+// The arguments of check after its name: PLIK, with --files and --settings OPCJE (or
+// --user-settings) before or after it. False for anything else.
 bool CheckArguments(const std::vector<std::string>& args, std::string& fileName,
                     std::optional<std::string>& settingsName) {
     bool files = false;
+    bool user = false;
     std::optional<std::string> file, settings;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--files" && !files) {
             files = true;
+        } else if (arg == "--user-settings" && !user && !settings) {
+            // The editor started from the desktop's menu keeps its settings there.
+            user = true;
+            settings = JoinPath(UserDataFolder(), "opcje.dat");
         } else if (arg == "--settings" && !settings && i + 1 < args.size() &&
                    !args[i + 1].starts_with('-')) {
             settings = args[++i];

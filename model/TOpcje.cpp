@@ -30,8 +30,7 @@ void ReadRecords(std::FILE* f, std::initializer_list<ShortString<255>*> fields) 
 TOpcje::TOpcje(std::string fileName) : FileName(std::move(fileName)) { Load(true); }
 
 void TOpcje::Load(bool createIfMissing) {
-    std::FILE* f = FileIsReadOnly(FileName) ? nullptr : std::fopen(FileName.c_str(), "r+b");
-    if (!f) {
+    if (FileAccessForReading(FileName) == TFileAccess::Missing) {
         if (!createIfMissing) throw EInOutError("File access denied");
         EditorDir = "";
         AudioDir = "";
@@ -39,6 +38,11 @@ void TOpcje::Load(bool createIfMissing) {
         Save();
         return;
     }
+    // A file there is read, a read-only one too: its directories count, though they
+    // cannot be kept. One that cannot be read is told, never taken for a missing one and
+    // written over.
+    std::FILE* f = OpenFileForReading(FileName);
+    if (!f) throw EFOpenError(FileName);
     ReadRecords(f, {&EditorDir, &AudioDir, &ScriptDir});
 }
 
@@ -53,10 +57,5 @@ void TOpcje::Save() const {
     bytes.reserve(FileSize);
     for (const auto* field : {&EditorDir, &AudioDir, &ScriptDir})
         bytes.append(reinterpret_cast<const char*>(field->Raw().data()), field->Raw().size());
-    try {
-        ReplaceFile(FileName, bytes);
-    } catch (const EFOpenError&) {
-        // A read-only file, or a folder where nothing can be created: the settings stay
-        // unsaved, without a word.
-    }
+    ReplaceFile(FileName, bytes);
 }

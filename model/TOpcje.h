@@ -28,9 +28,11 @@ public:
     // a store that holds what was read.
     TOpcje(std::string fileName, Deferred) : FileName(std::move(fileName)) {}
 
-    // Reads the three records. A file that is missing or read-only is not openable: with
-    // createIfMissing the directories become empty and a fresh file is written, otherwise
-    // EInOutError. A short file raises EInOutError after storing what arrived.
+    // Reads the three records, from a read-only file too. A missing file: with
+    // createIfMissing the directories become empty and a fresh file is written (which may
+    // throw as Save does), otherwise EInOutError. A file there that cannot be opened for
+    // reading raises EFOpenError and is left alone. A short file raises EInOutError after
+    // storing what arrived.
     void Load(bool createIfMissing);
 
     // Reads the three records and writes nothing, for a reader of the settings such as the
@@ -40,7 +42,7 @@ public:
     void LoadForReading();
 
     // Writes the three records whole, replacing the file atomically. A file that cannot
-    // be created (read-only file or folder) is left alone without a word; a failed write
-    // raises EInOutError and leaves the old file whole.
+    // be replaced (read-only, or a folder where nothing can be created) raises EFOpenError,
+    // a failed write EInOutError; the old file stays whole either way.
     void Save() const;
 };

@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -365,6 +366,33 @@ void SetCurrentDir(const std::string& dir) {
     std::error_code ec;
     fs::current_path(PathOf(dir), ec);
     if (ec) throw EInOutError("I/O error " + std::to_string(ec.value()));
+}
+
+std::string UserDataFolder() {
+#ifdef _WIN32
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (!appData || !*appData) return {};
+    return NameOf(fs::path(appData) / L"daro-editor");
+#else
+    std::string base;
+    // The XDG rule: a relative XDG_DATA_HOME is to be passed over.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.local/share";
+    } else {
+        return {};
+    }
+    return base + "/daro-editor";
+#endif
+}
+
+void MakeFolders(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(PathOf(dir), ec);
+    if (ec || !fs::is_directory(PathOf(dir))) {
+        throw EInOutError(dir + ": " + (ec ? ec.message() : std::string("Not a folder")));
+    }
 }
 
 std::string FileNameText(const std::string& name) {

@@ -101,6 +101,16 @@ std::string GetCurrentDir();
 // Changes the process's current directory. Throws EInOutError when it cannot.
 void SetCurrentDir(const std::string& dir);
 
+// The user's own folder of the editor's data, where the editor started from the desktop's
+// menu keeps opcje.dat and its recovery copies: Qt's application data folder of
+// "daro-editor", $XDG_DATA_HOME/daro-editor (by default ~/.local/share/daro-editor), on
+// Windows %APPDATA%\daro-editor. Empty when the system names no such place.
+std::string UserDataFolder();
+
+// Makes the folder, and those above it, when missing. Throws EInOutError naming the folder
+// and the reason when it cannot.
+void MakeFolders(const std::string& dir);
+
 // A file name, or a platform message that holds one, as UTF-8 text for a terminal: on
 // Windows converted from the ANSI code page; elsewhere the bytes unchanged.
 std::string FileNameText(const std::string& name);

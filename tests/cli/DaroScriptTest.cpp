@@ -496,6 +496,8 @@ TEST(DaroScriptUsage, WrongCallsExitTwoWithTheUsageOnStandardError) {
         {"check", "--files", "--settings", "a.txt"},
         {"check", "--files", "--settings", "-o", "a.txt"},
         {"check", "--files", "--settings", "o.dat", "--settings", "p.dat", "a.txt"},
+        {"check", "--user-settings", "a.txt"},  // the menu's settings for no files
+        {"check", "--files", "--user-settings", "--settings", "o.dat", "a.txt"},
         {"check", "--files=yes", "a.txt"},
         {"normalise", "--files", "a.txt"},
         {"normalise", "--diff"},
@@ -770,6 +772,34 @@ TEST(DaroScriptFiles, SettingsOfTheCurrentFolder) {
     const auto r = RunProgramIn(f.dir, here, {"check", "--files", script});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, script + ":10: Plansza 2: Level: " + f.Path("edytor", "data/beta.RE4") + ": brak pliku\n");
+}
+
+// With --user-settings, the settings of the editor started from the desktop's menu: in the
+// user's data folder, whatever the current folder.
+TEST(DaroScriptFiles, SettingsOfTheEditorStartedFromTheMenu) {
+    FilesFixture f;
+    const auto script = f.dir.Write("s.txt", FilesHead + "[Level]\r\nLevel=\tdata\\beta,104\r\n");
+    std::filesystem::create_directories(std::filesystem::path(f.dir.File("dane")) / "daro-editor");
+    f.WriteSettings("dane/daro-editor/opcje.dat", f.dir.File("edytor"), f.dir.File("audio"), f.dir.File("skrypty"));
+#ifdef _WIN32
+    const char* variable = "APPDATA";
+#else
+    const char* variable = "XDG_DATA_HOME";
+#endif
+    const char* was = std::getenv(variable);
+    const std::string old = was ? was : "";
+    const auto set = [variable](const std::string& value) {
+#ifdef _WIN32
+        _putenv_s(variable, value.c_str());
+#else
+        setenv(variable, value.c_str(), 1);
+#endif
+    };
+    set(f.dir.File("dane"));
+    const auto r = RunProgramIn(f.dir, f.dir.File("edytor"), {"check", "--user-settings", script, "--files"});
+    set(old);
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, script + ":10: Plansza 2: Level: " + f.Path("edytor", "data/beta.RE4") + ": brak pliku\n");
 }
 

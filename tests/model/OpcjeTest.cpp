@@ -139,29 +139,24 @@ TEST(Opcje, ShorterDirectoryKeepsTheOldBytesAfterItsText) {
     EXPECT_EQ(TOpcje(file).AudioDir, "D:\\a");
 }
 
-TEST(Opcje, ReadOnlyFileIsNeverReadNorReplaced) {
+// A read-only file holds the user's settings all the same: read, never replaced, and its
+// failed write is an error for the editor to tell.
+TEST(Opcje, ReadOnlyFileIsReadAndNeverReplaced) {
     TempDir dir;
     const std::string bytes = Record("C:\\Edytor", 'e') + Record("C:\\Audio", 'a') + Record("C:\\Skrypt", 's');
     const auto file = dir.Write("opcje.dat", bytes);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     TOpcje o(file);
-    EXPECT_EQ(o.EditorDir, "");
-    EXPECT_EQ(o.AudioDir, "");
-    EXPECT_EQ(o.ScriptDir, "");
-    EXPECT_EQ(TempDir::Read(file), bytes);
+    EXPECT_EQ(o.EditorDir, "C:\\Edytor");
+    EXPECT_EQ(o.AudioDir, "C:\\Audio");
+    EXPECT_EQ(o.ScriptDir, "C:\\Skrypt");
 
     o.EditorDir = std::string("X:\\new");
-    o.Save();
+    EXPECT_THROW(o.Save(), EFOpenError);
     EXPECT_EQ(TempDir::Read(file), bytes);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-
-    TOpcje deferred(file, TOpcje::Deferred{});
-    deferred.AudioDir = std::string("keep");
-    EXPECT_THROW(deferred.Load(false), EInOutError);
-    EXPECT_EQ(deferred.AudioDir, "keep");
-    EXPECT_EQ(TempDir::Read(file), bytes);
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"opcje.dat"});
 }
 

@@ -613,8 +613,10 @@ TEST_F(StartUp, DamagedSettingsAreReportedOnceAndWrittenWholeAtShutdown) {
     Start();
 
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].kind, Kind::ErrorReport);
-    EXPECT_FALSE(prompts.shown[0].text.isEmpty());
+    EXPECT_EQ(prompts.shown[0].kind, Kind::Error);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(
+        QStringLiteral("Nie można odczytać ustawień z pliku \"%1\":\n").arg(QDir::toNativeSeparators(QString::fromStdString(dir.File("opcje.dat"))))))
+        << prompts.shown[0].text.toStdString();
 
     Click("SpeedButton6");
     files.openAnswers.push_back(std::nullopt);
@@ -627,6 +629,39 @@ TEST_F(StartUp, DamagedSettingsAreReportedOnceAndWrittenWholeAtShutdown) {
     const std::string written = TempDir::Read(dir.File("opcje.dat"));
     ASSERT_EQ(written.size(), TOpcje::FileSize);
     EXPECT_EQ(written.substr(0, 6), damaged.substr(0, 6));  // what was read is kept
+}
+
+// A read-only opcje.dat is the user's settings all the same: read, and its failed write told
+// once, with its path, never passed over.
+TEST_F(StartUp, AReadOnlySettingsFileIsReadAndItsFailedWriteToldOnce) {
+    std::string settings(TOpcje::FileSize, '\0');
+    settings[512] = 3;
+    settings.replace(513, 3, "skr");
+    const std::string file = dir.Write("opcje.dat", settings);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Start();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(w->Opcje->ScriptDir, "skr");
+    EXPECT_EQ(w->SettingsFile(), QDir::toNativeSeparators(QString::fromStdString(file)));
+
+    CreateForms();
+    OnModal(
+        [&](QDialog& d) {
+            auto* shown = d.findChild<QLabel*>("lbSettingsFile");
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text(), QStringLiteral("Ustawienia w pliku: %1").arg(w->SettingsFile()));
+            QTest::mouseClick(d.findChild<QToolButton*>("SpeedButton4"), Qt::LeftButton);  // OK
+        },
+        [&] { w->Opcje1Click(); });
+    ASSERT_EQ(prompts.Texts(Kind::Error).size(), 1u);
+    EXPECT_TRUE(prompts.Texts(Kind::Error)[0].startsWith(
+        QStringLiteral("Nie można zapisać ustawień w pliku \"%1\":\n").arg(w->SettingsFile())));
+    forms.reset();
+    w->Dialogs = {};
+    w->FormDestroy();
+    w.reset();
+    EXPECT_EQ(prompts.Texts(Kind::Error).size(), 1u) << "told once";
+    EXPECT_EQ(TempDir::Read(file), settings);
 }
 
 TEST_F(StartUp, FileDialogsOpenInTheScriptFolderOfTheSettings) {

@@ -3,10 +3,12 @@
 // unsaved work are settled; --help, --version and a wrong command line need no window.
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "CommandLine.h"
 #include "OknoFixture.h"
+#include "Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -17,6 +19,7 @@ struct LineCase {
     QStringList args;
     TCommandLine::Action action;
     QString file;
+    bool userSettings = false;
     friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -28,6 +31,7 @@ TEST_P(CommandLine, IsUnderstood) {
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.file, c.file);
     EXPECT_EQ(line.error.isEmpty(), c.action != TCommandLine::Action::Usage);
+    EXPECT_EQ(line.userSettings, c.userSettings);
 }
 
 using A = TCommandLine::Action;
@@ -39,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"Version", {"--version"}, A::Version, {}},
                       LineCase{"UnknownOption", {"--nowy"}, A::Usage, {}},
                       LineCase{"TwoFiles", {"a.txt", "b.txt"}, A::Usage, {}},
-                      LineCase{"AFileNamedLikeAnOption", {"--", "-a.txt"}, A::Run, "-a.txt"}),
+                      LineCase{"AFileNamedLikeAnOption", {"--", "-a.txt"}, A::Run, "-a.txt"},
+                      LineCase{"FromTheMenu", {"--user-settings", "a.txt"}, A::Run, "a.txt", true},
+                      LineCase{"FromTheMenuNoFile", {"--user-settings"}, A::Run, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The program itself, with no display at all: it answers and ends without a window.
@@ -145,6 +151,83 @@ TEST_F(OpenFromDesktop, TwoFilesOrAWebAddressAreNotTaken) {
     QDragEnterEvent web(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.get(), &web);
     EXPECT_FALSE(web.isAccepted());
+}
+
+// Started from the desktop entry or the Start menu (--user-settings), the editor keeps
+// opcje.dat in the user's own data folder, made when missing; from a terminal, in the
+// folder it was started from. The real program, started both ways.
+class SettingsFolder : public ::testing::Test {
+public:
+    TempDir started;  // where the program is started from
+    TempDir user;     // the user's data folder's parent
+    QString UserFolder() const { return QString::fromStdString((user.Path() / "daro-editor").string()); }
+
+    // Starts the editor and waits for its settings file, then ends it.
+    void StartAndWaitFor(const QStringList& args, const QString& settings) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#ifdef _WIN32
+        env.insert(QStringLiteral("APPDATA"), QString::fromStdString(user.Path().string()));
+#else
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(user.Path().string()));
+#endif
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(started.Path().string()));
+        p.start(QStringLiteral(DARO_EDITOR_EXE), args);
+        ASSERT_TRUE(p.waitForStarted(30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(settings); }, 60000)) << settings.toStdString();
+        p.kill();
+        p.waitForFinished(30000);
+    }
+};
+
+TEST_F(SettingsFolder, IsTheUsersOwnFromTheMenuAndTheStartFolderFromATerminal) {
+    StartAndWaitFor({QStringLiteral("--user-settings")}, UserFolder() + QStringLiteral("/opcje.dat"));
+    EXPECT_FALSE(fs::exists(started.Path() / "opcje.dat")) << "nothing in the folder it was started from";
+
+    StartAndWaitFor({}, QString::fromStdString((started.Path() / "opcje.dat").string()));
+}
+
+// The folder the editor names is the one Qt names for its data, where the recovery copies
+// live as well.
+TEST(SettingsFolderPath, IsQtsApplicationDataFolder) {
+    TempDir user;
+#ifdef _WIN32
+    const char* variable = "APPDATA";
+#else
+    const char* variable = "XDG_DATA_HOME";
+#endif
+    const QByteArray old = qgetenv(variable);
+    qputenv(variable, QByteArray::fromStdString(user.Path().string()));
+    EXPECT_EQ(QDir::cleanPath(PathText(UserDataFolder())),
+              QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    qputenv(variable, old);
+}
+
+// The start from the menu moves to that folder, making it, and takes the script named
+// from where the program was started.
+TEST(SettingsFolderPath, TheMenusStartMovesThereWithTheScriptNamedWhole) {
+    TempDir started, user;
+#ifdef _WIN32
+    const char* variable = "APPDATA";
+#else
+    const char* variable = "XDG_DATA_HOME";
+#endif
+    const QByteArray old = qgetenv(variable);
+    const std::string oldDir = GetCurrentDir(), oldStart = StartDir;
+    qputenv(variable, QByteArray::fromStdString(user.Path().string()));
+    SetCurrentDir(started.Path().string());
+    QString file = QStringLiteral("skrypt.txt");
+    EXPECT_TRUE(UseUserSettings(file).isEmpty());
+    const fs::path folder = user.Path() / "daro-editor";
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::equivalent(GetCurrentDir(), folder));
+    EXPECT_TRUE(fs::equivalent(StartDir, folder));
+    EXPECT_EQ(QDir::cleanPath(file), QDir::cleanPath(QString::fromStdString((started.Path() / "skrypt.txt").string())));
+    SetCurrentDir(oldDir);
+    StartDir = oldStart;
+    qputenv(variable, old);
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ TfrOpcje::~TfrOpcje() {
 }
 
 void TfrOpcje::EditPaths(TOpcje& settings) {
+    ui->lbSettingsFile->setText(QStringLiteral("Ustawienia w pliku: %1").arg(SettingsFile));
+    ui->lbSettingsFile->setVisible(!SettingsFile.isEmpty());
     ui->edEditor->setText(ToQ(settings.EditorDir.view()));
     ui->edAudio->setText(ToQ(settings.AudioDir.view()));
     ui->edScript->setText(ToQ(settings.ScriptDir.view()));

@@ -26,6 +26,9 @@ public:
     // the three texts back (code page 1250, each cut to 255 characters).
     void EditPaths(TOpcje& settings);
 
+    // The settings file the dialog edits, shown so that the user knows which one is in use.
+    QString SettingsFile;
+
     // The tree's current directory as a full native path, with no trailing separator
     // except at a root.
     QString Directory() const;

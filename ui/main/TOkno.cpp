@@ -270,12 +270,7 @@ void TOkno::FormCreate() {
     // The settings store exists whatever the file holds: a damaged opcje.dat is reported
     // once, the store keeps what was read and is written whole at shutdown.
     Opcje = std::make_unique<TOpcje>("opcje.dat", TOpcje::Deferred{});
-    try {
-        Opcje->Load(true);
-    } catch (const std::exception& e) {
-        const QString message = ErrorMessage(e);
-        QTimer::singleShot(0, this, [this, message] { prompts_.ErrorReport(this, message); });
-    }
+    LoadSettings();
     OptionBoxes.fill(nullptr);
     QCheckBox* boxes[] = {Globals->OptionBox(1), Globals->OptionBox(2), Globals->OptionBox(3),
                           Globals->OptionBox(4), Globals->OptionBox(5), Levels->ui->CheckBox6,
@@ -313,9 +308,52 @@ void TOkno::FormDestroy() {
         Script.reset();
         if (Opcje) {
             const auto opcje = std::move(Opcje);
-            opcje->Save();
+            SaveSettings(*opcje);
         }
     });
+}
+
+namespace {
+
+// A bare name stands for the file in the start folder, where the editor keeps it.
+QString SettingsPath(const TOpcje& settings) {
+    return QDir::toNativeSeparators(QDir(PathText(StartDir)).absoluteFilePath(PathText(settings.FileName)));
+}
+
+}  // namespace
+
+QString TOkno::SettingsFile() const { return SettingsPath(*Opcje); }
+
+void TOkno::LoadSettings() {
+    QString problem;
+    try {
+        Opcje->Load(true);
+    } catch (const EFOpenError& e) {
+        // There but not to be read: never written over with empty directories.
+        settingsKept_ = false;
+        problem = QStringLiteral("%1\nUstawienia z tego uruchomienia nie zostaną w nim zapisane.").arg(ErrorMessage(e));
+    } catch (const std::exception& e) {
+        // Damaged: what was read is kept, and written whole at shutdown.
+        problem = ErrorMessage(e);
+    }
+    if (problem.isEmpty()) return;
+    settingsTold_ = true;
+    const QString message = QStringLiteral("Nie można odczytać ustawień z pliku \"%1\":\n%2").arg(SettingsFile(), problem);
+    QTimer::singleShot(0, this, [this, message] { prompts_.Error(this, message); });
+}
+
+bool TOkno::SaveSettings(const TOpcje& settings) {
+    if (!settingsKept_) return false;
+    try {
+        settings.Save();
+        return true;
+    } catch (const std::exception& e) {
+        // Told once a run: a read-only opcje.dat stays as it is, and says so once.
+        if (!std::exchange(settingsTold_, true))
+            prompts_.Error(this, QStringLiteral("Nie można zapisać ustawień w pliku \"%1\":\n%2")
+                                     .arg(SettingsPath(settings), ErrorMessage(e)));
+        return false;
+    }
 }
 
 void TOkno::ShowScript() {
@@ -753,9 +791,10 @@ void TOkno::Timer1Timer() {
 void TOkno::Opcje1Click() {
     Command([this] {
         if (!Dialogs.frOpcje) return;
+        Dialogs.frOpcje->SettingsFile = SettingsFile();
         Dialogs.frOpcje->EditPaths(*Opcje);
         // Kept at once, not only at exit, so that a crash does not lose them.
-        if (Dialogs.frOpcje->Accepted) Opcje->Save();
+        if (Dialogs.frOpcje->Accepted) SaveSettings(*Opcje);
     });
 }
 

@@ -53,6 +53,9 @@ public:
     // The enabling rules; once run by a timer at every tick, now after every command.
     void Timer1Timer();
 
+    // The settings file in use, its whole path.
+    QString SettingsFile() const;
+
     // Once the window shows: offers back the work an editor that did not end cleanly left
     // in this start folder.
     void OfferRecovery();
@@ -113,6 +116,10 @@ protected:
 
 private:
     void FormCreate();
+    // The settings read, and written: a file that cannot be read or written is told once,
+    // with its path and the reason; one that cannot be read is never written over.
+    void LoadSettings();
+    bool SaveSettings(const TOpcje& settings);
     // The window's size, place, state and page, kept between runs in the user's settings.
     void RestoreWindow();
     void KeepWindow();
@@ -170,4 +177,7 @@ private:
     QString saveDir_;
     // The line of the source memo that the error being reported names; 0 for none.
     int errorLine_ = 0;
+    // The settings file: whether it may be written, and whether a problem with it was told.
+    bool settingsKept_ = true;
+    bool settingsTold_ = false;
 };
