@@ -369,7 +369,12 @@ TEST_F(LanguagesPage, AFileWhoseNameDiffersOnlyInLetterCaseIsLoadedAndSavedInto)
     Retype(QStringLiteral("zapisane"));
     Click("spSaveLang");
     EXPECT_EQ(LangBytes("english.txt"), "zapisane\r\n");
+#ifdef _WIN32
+    // Windows opens the file under the script's name, so the kept version takes that name.
+    EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "ENGLISH.TXT.bak"}));
+#else
     EXPECT_EQ(Entries(scriptDir), (std::set<std::string>{"english.txt", "english.txt.bak"}));
+#endif
 
     // A file of the exact name comes first.
     WriteLang("ENGLISH.TXT", "dokladnie\r\n");

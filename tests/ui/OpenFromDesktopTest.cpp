@@ -192,17 +192,19 @@ TEST_F(SettingsFolder, IsTheUsersOwnFromTheMenuAndTheStartFolderFromATerminal) {
 // The folder the editor names is the one Qt names for its data, where the recovery copies
 // live as well.
 TEST(SettingsFolderPath, IsQtsApplicationDataFolder) {
-    TempDir user;
 #ifdef _WIN32
-    const char* variable = "APPDATA";
+    // Qt asks Windows for the roaming folder itself, so the user's own one is compared.
+    EXPECT_EQ(QDir::cleanPath(PathText(UserDataFolder())).toLower(),
+              QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toLower());
 #else
+    TempDir user;
     const char* variable = "XDG_DATA_HOME";
-#endif
     const QByteArray old = qgetenv(variable);
     qputenv(variable, QByteArray::fromStdString(user.Path().string()));
     EXPECT_EQ(QDir::cleanPath(PathText(UserDataFolder())),
               QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     qputenv(variable, old);
+#endif
 }
 
 // The start from the menu moves to that folder, making it, and takes the script named
