@@ -27,6 +27,8 @@ packages=(
   librsvg2-bin dpkg-dev desktop-file-utils
   # the Windows zip: its man page as text, and unpacking it to check it
   groff-base bsdextrautils unzip
+  # the Windows installer (an MSI from WiX sources) and its icon
+  wixl icoutils
 )
 
 missing=()
