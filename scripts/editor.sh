@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the editor and starts it in the current folder (where it
-# keeps its settings, opcje.dat). Arguments go to the editor.
+# Installs what the editor needs and is missing, builds the editor (the editor preset:
+# no tests, benchmarks, fuzzing or packaging, into build/editor) and starts it in the
+# current folder (where it keeps its settings, opcje.dat). Arguments go to the editor.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-"$root/scripts/install-deps.sh"
+if ! "$root/scripts/install-deps.sh" --editor; then
+  echo "Edytora nie zbudowano: brakuje pakietów (wyżej napisano, jak je zainstalować)." >&2
+  exit 1
+fi
 (
   cd "$root"
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target daro-editor daro-script
+  cmake --preset editor >/dev/null
+  cmake --build --preset editor
 )
-exec "$root/build/default/app/daro-editor" "$@"
+exec "$root/build/editor/app/daro-editor" "$@"
