@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 if ! "$root/scripts/install-deps.sh" --editor; then
-  echo "Edytora nie zbudowano: brakuje pakietów (wyżej napisano, jak je zainstalować)." >&2
+  echo "Edytora nie zbudowano. Gdy pakiety będą na miejscu, uruchom $0 ponownie." >&2
   exit 1
 fi
 (

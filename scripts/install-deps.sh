@@ -95,7 +95,6 @@ if [ "$(id -u)" -ne 0 ]; then
       if $need_locale; then
         echo "oraz włącz pl_PL.UTF-8 w /etc/locale.gen i uruchom locale-gen."
       fi
-      echo "Potem uruchom $0 ponownie."
     } >&2
     exit 1
   fi
