@@ -3,7 +3,8 @@
 # under the C locale, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 # under the level designers' own locale (pl_PL.UTF-8, a decimal comma), the core,
 # daro-script and the editor as Windows programs under Wine, the desktop package's and the
-# Windows zips' checks, and the fuzz targets of the readers for 60 seconds in all.
+# Windows zips' checks, the editor's installer under Wine, and the fuzz targets of the
+# readers for 60 seconds in all.
 #
 # Under CI (CI=true, which .ci/run sets) nothing may be left out: a missing tool or the
 # missing Qt for the Windows editor fails the run, where a user's run goes on without
@@ -38,7 +39,7 @@ WINEPREFIX="$scratch/wine" cmake --workflow --preset windows
 WINEPREFIX="$scratch/wine" "$wineserver" -k 2>/dev/null || true
 
 # The desktop package: built, its desktop entry validated, unpacked into a scratch folder,
-# and its daro-script run on a fixture.
+# its manual compared with the source, and its daro-script run on a fixture.
 fail() {
   echo "package check: $*" >&2
   exit 1
@@ -53,6 +54,9 @@ for f in usr/bin/daro-editor usr/share/man/man1/daro-script.1.gz \
   usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/daro-editor.png; do
   [ -s "$unpacked/$f" ] || fail "$f is missing"
 done
+# The designers' manual, every page of it.
+diff -r docs/podrecznik "$unpacked/usr/share/doc/daro-script-editor/podrecznik" ||
+  fail "the package's manual (usr/share/doc/daro-script-editor/podrecznik) is not docs/podrecznik"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "no dependency on Qt: $depends"
 # Without Qt's translations its own dialogs speak English on a Polish system.
@@ -87,25 +91,39 @@ expected=$(printf 'script.txt:14: Plansza 2: Beta: %s: brak pliku' 'edytor\data\
 [ "$checked" = "$expected" ] || fail "the zip's check --files gave: $checked"
 echo "Archiwum $(basename "$zip") sprawdzone pod Wine."
 
-# The editor's zip, made when the Windows build has the editor: unpacked, and its
+# The editor's zip and installer, made when the Windows build has the editor. The zip:
+# unpacked, its texts the designers' (CZYTAJ.txt with CR LF, the manual), and its
 # daro-editor.exe started under Wine on an X server in memory, where it reads a script,
 # saves it through the save dialog and ends; the saved bytes are its daro-script.exe's
-# normalise.
+# normalise. The installer: installed, its editor run so, uninstalled and upgraded under
+# Wine in the run's prefix (tests/support/MsiUnderWine.sh).
 if [ -f build/windows/CPackEditorConfig.cmake ]; then
   editor_zip=$(ls build/package/daro-editor-*-win64.zip)
   mkdir "$scratch/editor-zip"
   (cd "$scratch/editor-zip" && unzip -q "$OLDPWD/$editor_zip")
-  for f in daro-editor.exe daro-script.exe README.txt; do
+  for f in daro-editor.exe daro-script.exe CZYTAJ.txt; do
     [ -s "$scratch/editor-zip/$f" ] || fail "the editor's zip has no $f"
   done
+  [ ! -e "$scratch/editor-zip/README.txt" ] || fail "the editor's zip has the developers' README.txt"
+  cmp packaging/windows/CZYTAJ.txt "$scratch/editor-zip/CZYTAJ.txt" ||
+    fail "the editor's zip's CZYTAJ.txt is not packaging/windows/CZYTAJ.txt"
+  ! grep -qv $'\r$' "$scratch/editor-zip/CZYTAJ.txt" || fail "the editor's zip's CZYTAJ.txt has a line without CR LF"
+  diff -r docs/podrecznik "$scratch/editor-zip/podrecznik" ||
+    fail "the editor's zip's manual (podrecznik) is not docs/podrecznik"
   xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/support/EditorUnderWine.sh "$winerun" \
     "$scratch/editor-zip/daro-editor.exe" "$scratch/editor-zip/daro-script.exe" \
     tests/fixtures/package-check/script.txt || fail "the editor from $(basename "$editor_zip") failed under Wine"
   echo "Archiwum $(basename "$editor_zip") sprawdzone pod Wine."
+
+  msi=$(ls build/package/daro-editor-*-win64.msi)
+  WINEPREFIX="$scratch/wine" xvfb-run -a -s "-screen 0 1280x1024x24" sh tests/support/MsiUnderWine.sh \
+    "$winerun" "$msi" build/windows/packaging/windows/daro-editor.wxs build/windows/packaging/windows/msi-files \
+    tests/fixtures/package-check/script.txt || fail "the installer $(basename "$msi") failed under Wine"
+  echo "Instalator $(basename "$msi") sprawdzony pod Wine."
 elif [ $ci = true ]; then
-  fail "the Windows build has no editor (no static Qt for MinGW-w64): its zip cannot be checked"
+  fail "the Windows build has no editor (no static Qt for MinGW-w64): its zip and installer cannot be checked"
 else
-  echo "WARNING: the Windows build has no editor (no static Qt for MinGW-w64): its zip was not made or checked" >&2
+  echo "WARNING: the Windows build has no editor (no static Qt for MinGW-w64): its zip and installer were not made or checked" >&2
 fi
 
 fuzz/run.sh "${DARO_FUZZ_SECONDS:-60}"
