@@ -39,7 +39,7 @@ fail() {
 clean_env=(env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS
   -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_FONT_DPI -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION
   -u GNOME_DESKTOP_SESSION_ID -u KDE_FULL_SESSION -u XDG_SESSION_TYPE -u WAYLAND_DISPLAY
-  LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 LANGUAGE=pl QT_QPA_PLATFORM=xcb)
+  LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 LANGUAGE=pl QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/.runtime")
 
 # The designer's folder, empty, and only ever one this script made.
 fresh_work() {
@@ -49,6 +49,7 @@ fresh_work() {
   fi
   mkdir -p "$work"
   touch "$work/$marker"
+  mkdir -m 700 "$work/.runtime"
 }
 
 # Inside xvfb-run: the Windows editor under Wine, its screen grabbed once the window is

@@ -10,20 +10,18 @@
 // the pictures (its path shows in some of them); OUT where NAME.png is written. With no
 // NAME every picture is taken but main-window-200, which needs QT_SCALE_FACTOR=2.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QCursor>
-#include <QDialog>
 #include <QEventLoop>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QAbstractItemView>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -53,12 +51,12 @@
 #include "FileChoosers.h"
 #include "FileSystem.h"
 #include "Prompts.h"
+#include "TFileBar.h"
 #include "TForms.h"
 #include "TGlobalsPage.h"
 #include "TLevelsPage.h"
 #include "TOkno.h"
 #include "TOpcje.h"
-#include "TFileBar.h"
 #include "TSourcePage.h"
 #include "TfrInne.h"
 #include "TfrLayer.h"
