@@ -60,7 +60,8 @@ windows_picture() {
   run=$(realpath "${DARO_WINE_RUN:-$(dirname "$exe")/../wine-run.sh}")
   out="$docs/windows-editor.png"
   export WINEPREFIX="$work/wine"
-  trap '"$run" --end || true' EXIT
+  # Ending the prefix's server ends the editor too.
+  trap "\"$run\" --end || true" EXIT
   # Booted on this display: a prefix booted without one gives its programs no windows.
   DARO_WINE_DISPLAY="$DISPLAY" "$run" --start
   mkdir -p "$work/skrypty"
