@@ -20,11 +20,11 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target daro-script daro_script_manual
 cpack --config build/windows/CPackConfig.cmake -B build/package >/dev/null
 # The editor's zip and installer, when the Windows build has the editor (the static Qt for
-# MinGW-w64). build/windows/msi/ holds the MSI of the build's version only.
+# MinGW-w64). build/windows/packaging/windows/msi/ holds the MSI of the build's version only.
 if [ -f build/windows/CPackEditorConfig.cmake ]; then
   cmake --build --preset windows --target daro-editor daro-script daro_editor_msi
   cpack --config build/windows/CPackEditorConfig.cmake -B build/package >/dev/null
-  cp build/windows/msi/daro-editor-*-win64.msi build/package/
+  cp build/windows/packaging/windows/msi/daro-editor-*-win64.msi build/package/
 fi
 rm -rf build/package/_CPack_Packages
 ls build/package/*
