@@ -47,6 +47,7 @@ using TAudioPlayer = TSoundPlayer;
 #include "TfrInfo.h"
 #include "TfrOpcje.h"
 #include "TfrPliki.h"
+#include "TfrPodrecznik.h"
 #include "ui_LanguagesPage.h"
 #include "ui_LevelsPage.h"
 #include "ui_Okno.h"
@@ -142,6 +143,7 @@ TOkno::TOkno(IPrompts& prompts, IFileChoosers& files, QWidget* parent)
     connect(ui->SpeedButton7, &QToolButton::clicked, this, &TOkno::Koniec1Click);
     connect(ui->Opcje1, &QAction::triggered, this, &TOkno::Opcje1Click);
     connect(ui->Pomoc1, &QAction::triggered, this, &TOkno::Pomoc1Click);
+    connect(ui->Podrecznik1, &QAction::triggered, this, &TOkno::Podrecznik1Click);
     connect(ui->SprawdzPliki1, &QAction::triggered, this, &TOkno::SprawdzPliki1Click);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, &TOkno::SpeedButton5Click);
     connect(Globals->title->SpeedButton1, &QToolButton::clicked, this, &TOkno::SpeedButton1Click);
@@ -802,6 +804,12 @@ void TOkno::Pomoc1Click() {
     Command([this] {
         if (Dialogs.frInfo) Dialogs.frInfo->ShowInfo();
     });
+}
+
+void TOkno::Podrecznik1Click() {
+    // Read beside the work: the window does not hold the editor up.
+    if (!frPodrecznik) frPodrecznik = new TfrPodrecznik(this);
+    frPodrecznik->ShowManual();
 }
 
 void TOkno::SpeedButton5Click() {

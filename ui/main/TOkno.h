@@ -22,6 +22,7 @@ class TRecoveryStore;
 class TSession;
 class TSourcePage;
 class TfrPliki;
+class TfrPodrecznik;
 struct TRecoveryCopy;
 
 namespace Ui {
@@ -83,6 +84,8 @@ public:
     // The list of the files the script names that are missing or cannot be used; made
     // at the first check.
     TfrPliki* frPliki = nullptr;
+    // The manual's window; made when first asked for.
+    TfrPodrecznik* frPodrecznik = nullptr;
     // The pages, children of the page control.
     TGlobalsPage* Globals;
     TLanguagesPage* Languages;
@@ -102,6 +105,7 @@ public slots:
     void Ponow1Click();         // Edycja, Ponów
     void Opcje1Click();         // paths dialog
     void Pomoc1Click();         // about box
+    void Podrecznik1Click();    // the manual (F1)
     void SpeedButton5Click();   // Buduj źródło
     void SpeedButton1Click();   // the title's track
     void SpeedButton4Click();   // the level's track
