@@ -5,8 +5,8 @@
 # and ends in a real window (EditorUnderWine.sh). msiexec uninstalls it: nothing of it may
 # be left, and the user's own data stays. Then an installer of a higher version, built by
 # wixl from the same source and files with a CZYTAJ.txt of its own, installed over this one
-# replaces it: one product registered, with the newer version and the newer files; it too
-# uninstalls without a trace.
+# replaces it: one product registered, with the newer version and the newer files; the
+# older one cannot be installed over it again; it too uninstalls without a trace.
 #
 #   MsiUnderWine.sh WINE_RUN MSI WXS FILES SCRIPT
 #
@@ -149,7 +149,12 @@ msiexec /i "$msi"
 check_installed "$version" "$files"
 msiexec /i "$newer_msi"
 check_installed "$newer" "$work/newer/files"
-echo "$(basename "$newer_msi") replaced $(basename "$msi"): one product, version $newer, its files."
+# The older one over it stops (MajorUpgrade's downgrade condition) and changes nothing.
+if wine_step msiexec /i "$(windows_path "$msi")" /qn; then
+  fail "$(basename "$msi") was installed over the newer $newer"
+fi
+check_installed "$newer" "$work/newer/files"
+echo "$(basename "$newer_msi") replaced $(basename "$msi"): one product, version $newer, its files; the older refused over it."
 msiexec /x "$newer_msi"
 check_removed
 
