@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "FileChoosers.h"
 #include "FileSystem.h"
@@ -27,7 +29,7 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int seconds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 10);
     TempFolder folder;
     SetCurrentDir(folder.Path());
     TMessageBoxPrompts prompts;
@@ -36,14 +38,28 @@ int main(int argc, char** argv) {
     {
         TForms forms(okno, prompts);
         okno.show();
-        // Let the window settle before the idle time is counted.
+        // Let the window settle before the idle time is counted. Counted a second at a
+        // time too: work left over from the start (on a busy machine it can spill past the
+        // settling) shows as a few busy seconds, a steady cost as every second alike.
+        std::vector<double> perSecond;
+        double start = 0, last = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const double now = CpuSeconds();
+            perSecond.push_back(now - last);
+            last = now;
+            if (static_cast<int>(perSecond.size()) < seconds) return;
+            tick.stop();
+            std::sort(perSecond.begin(), perSecond.end());
+            std::printf("idle for %d s: %.3f s of CPU (%.2f %%); a second: median %.1f ms, most %.1f ms\n",
+                        seconds, now - start, 100.0 * (now - start) / seconds,
+                        1000 * perSecond[perSecond.size() / 2], 1000 * perSecond.back());
+            app.quit();
+        });
         QTimer::singleShot(500, [&] {
-            const double start = CpuSeconds();
-            QTimer::singleShot(seconds * 1000, [&, start] {
-                std::printf("idle for %d s: %.3f s of CPU (%.2f %%)\n", seconds,
-                            CpuSeconds() - start, 100.0 * (CpuSeconds() - start) / seconds);
-                app.quit();
-            });
+            start = last = CpuSeconds();
+            tick.start(1000);
         });
         QApplication::exec();
     }

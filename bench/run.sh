@@ -17,6 +17,11 @@ cmake --build "$build" --target script_bench script_process_bench script_read_me
   file_check_bench editor_bench editor_idle_cpu
 bench=$build/bench
 
+# Qt's offscreen platform warns of every window whose size hints change; nothing is wrong.
+offscreen() {
+  QT_QPA_PLATFORM=offscreen "$@" 2> >(grep -v --line-buffered 'does not support propagateSizeHints' >&2)
+}
+
 echo "== daro-script as whole processes"
 "$bench"/script_process_bench "${ROUNDS:-7}"
 echo
@@ -34,7 +39,7 @@ echo
 echo "== The editor's windows on the large script, each beside its floor: the window of"
 echo "   changes (\"Pokaż zmiany\") filled and first painted and its comparison alone, the"
 echo "   levels page's operations, Read, Compile and the start-up"
-QT_QPA_PLATFORM=offscreen "$bench"/editor_bench \
+offscreen "$bench"/editor_bench \
   --benchmark_repetitions="${REPETITIONS:-5}" --benchmark_report_aggregates_only=true \
   --benchmark_color=false
 echo
@@ -42,7 +47,7 @@ echo
 # server as on a desktop (its events, its cursor's blinking).
 echo "== The editor's CPU use while idle, the main window shown"
 echo -n "offscreen: "
-QT_QPA_PLATFORM=offscreen "$bench"/editor_idle_cpu "${IDLE_SECONDS:-10}"
+offscreen "$bench"/editor_idle_cpu "${IDLE_SECONDS:-10}"
 if command -v xvfb-run >/dev/null; then
   echo -n "X server (Xvfb): "
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
