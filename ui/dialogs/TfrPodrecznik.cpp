@@ -1,6 +1,8 @@
 #include "TfrPodrecznik.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTextBrowser>
@@ -59,9 +61,13 @@ TfrPodrecznik::TfrPodrecznik(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(btDalej, &QToolButton::clicked, brPodrecznik, &QTextBrowser::forward);
     connect(btSpis, &QToolButton::clicked, this, [this] { brPodrecznik->setSource(Contents()); });
 
-    // About 80 characters of the reading font a line, and two thirds of that high.
+    // About 90 characters of the reading font a line and a good page high, never more
+    // than the screen holds.
     const int em = fontMetrics().averageCharWidth();
-    resize(86 * em, 60 * em);
+    QSize size(110 * em, 100 * em);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
 }
 
 void TfrPodrecznik::ShowManual() {
