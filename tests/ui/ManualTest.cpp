@@ -71,7 +71,8 @@ TEST_F(Manual, F1OpensTheContentsInAWindowBesideTheEditor) {
     QTest::mouseClick(manual->btDalej, Qt::LeftButton);
     EXPECT_EQ(browser->source().fileName(), QStringLiteral("polecenia.md"));
 
-    manual->close();
+    QTest::keyClick(browser, Qt::Key_Escape);
+    EXPECT_FALSE(manual->isVisible()) << "Esc puts the manual away";
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_F1);

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTextBrowser>
@@ -60,6 +61,9 @@ TfrPodrecznik::TfrPodrecznik(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(btWstecz, &QToolButton::clicked, brPodrecznik, &QTextBrowser::backward);
     connect(btDalej, &QToolButton::clicked, brPodrecznik, &QTextBrowser::forward);
     connect(btSpis, &QToolButton::clicked, this, [this] { brPodrecznik->setSource(Contents()); });
+    // Put away as a dialog is: Esc, and F1 comes back to the same place.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
 
     // About 90 characters of the reading font a line and a good page high, never more
     // than the screen holds.
