@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "TFileWatch.h"
+
 namespace {
 
 QToolButton* Button(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon) {
@@ -70,3 +72,14 @@ void TFileBar::ShowRemoved(const QString& file) {
 }
 
 QString TFileBar::Text() const { return text_->text(); }
+
+void TFileBar::Follow(TFileWatch& watch) {
+    connect(&watch, &TFileWatch::Changed, this, [this, &watch] { ShowChanged(watch.File()); });
+    connect(&watch, &TFileWatch::Removed, this, [this, &watch] { ShowRemoved(watch.File()); });
+    connect(&watch, &TFileWatch::Restored, this, &QWidget::hide);
+    // Gone with the watch, should the bar outlive it.
+    connect(this, &TFileBar::IgnoreClicked, &watch, [this, &watch] {
+        watch.TakeDiskAsKnown();
+        hide();
+    });
+}

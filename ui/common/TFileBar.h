@@ -5,6 +5,7 @@
 
 class QLabel;
 class QToolButton;
+class TFileWatch;
 
 // A bar above a memo that tells of its file changed on disk, without interrupting the
 // user: "Plik script.txt zmienił się na dysku." with "Wczytaj ponownie", "Pokaż zmiany" and
@@ -22,6 +23,9 @@ public:
     void ShowChanged(const QString& file);
     void ShowRemoved(const QString& file);
     QString Text() const;
+    // Tells what the watch sees of its file; "Ignoruj" takes the file as it is now on disk
+    // as what the next save compares against.
+    void Follow(TFileWatch& watch);
 
     QToolButton* Reload;
     QToolButton* Compare;

@@ -109,15 +109,9 @@ TLanguagesPage::TLanguagesPage(std::unique_ptr<TScript>& script, std::unique_ptr
       dialogs_(dialogs) {
     ui->setupUi(this);
     bar_ = TFileBar::Above(ui->mnLang);
-    connect(&watch_, &TFileWatch::Changed, bar_, [this] { bar_->ShowChanged(watch_.File()); });
-    connect(&watch_, &TFileWatch::Removed, bar_, [this] { bar_->ShowRemoved(watch_.File()); });
-    connect(&watch_, &TFileWatch::Restored, bar_, &QWidget::hide);
+    bar_->Follow(watch_);
     connect(bar_, &TFileBar::ReloadClicked, this, [this] { session_.Run([this] { Reload(); }); });
     connect(bar_, &TFileBar::CompareClicked, this, [this] { session_.Run([this] { Compare(); }); });
-    connect(bar_, &TFileBar::IgnoreClicked, this, [this] {
-        watch_.TakeDiskAsKnown();
-        bar_->hide();
-    });
     ui->mnLang->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QStyle* s = style();
     ui->spSaveLang->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));

@@ -77,16 +77,9 @@ TSourcePage::TSourcePage(TSourceMemo& memo, std::unique_ptr<TScript>& script, TS
     : QObject(parent), memo_(memo), script_(script), session_(session), globals_(globals),
       levels_(levels), languages_(languages), bar_(TFileBar::Above(&memo)) {
     connect(memo_.document(), &QTextDocument::modificationChanged, this, &TSourcePage::TypingChanged);
-    connect(&watch_, &TFileWatch::Changed, bar_, [this] { bar_->ShowChanged(watch_.File()); });
-    connect(&watch_, &TFileWatch::Removed, bar_, [this] { bar_->ShowRemoved(watch_.File()); });
-    connect(&watch_, &TFileWatch::Restored, bar_, &QWidget::hide);
+    bar_->Follow(watch_);
     connect(bar_, &TFileBar::ReloadClicked, this, [this] { session_.Run([this] { Reload(); }); });
     connect(bar_, &TFileBar::CompareClicked, this, [this] { session_.Run([this] { Compare(); }); });
-    connect(bar_, &TFileBar::IgnoreClicked, this, [this] {
-        // The file as it is now is what the next Save compares against.
-        watch_.TakeDiskAsKnown();
-        bar_->hide();
-    });
 }
 
 TSourcePage::~TSourcePage() = default;
