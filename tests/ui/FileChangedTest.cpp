@@ -110,6 +110,13 @@ TEST_F(FileChanged, TheScriptsBarShowsTheChangesAndReloadsAsAStepThatUndoes) {
     ASSERT_TRUE(Shown(ScriptBar()));
     EXPECT_EQ(ScriptBar()->Text(), QStringLiteral("Plik script.txt zmienił się na dysku."));
     EXPECT_TRUE(prompts.shown.empty()) << "a bar, not a box";
+    // Readable in the window at its smallest: the text has the bar's width, never squeezed
+    // beside the buttons to a word a line.
+    w->resize(w->minimumSize());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto* label = ScriptBar()->findChild<QLabel*>(QStringLiteral("lbFileBar"));
+    EXPECT_GE(label->contentsRect().width() - label->indent(),
+              label->fontMetrics().horizontalAdvance(label->text()));
 
     // "Pokaż zmiany": the file on disk against the editor's text, only to look at.
     bool looked = false;

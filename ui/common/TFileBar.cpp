@@ -32,18 +32,23 @@ TFileBar::TFileBar(QWidget* parent) : QFrame(parent) {
     p.setColor(QPalette::WindowText, Qt::black);
     p.setColor(QPalette::ButtonText, Qt::black);
     setPalette(p);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 2, 6, 2);
+    // The text on a line of its own and the answers under it: beside the buttons, in a
+    // narrow column or with a theme's wider buttons, the text was squeezed to a word a line.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 2);
+    layout->setSpacing(0);
     text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("lbFileBar"));
     text_->setWordWrap(true);
-    text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     text_->setIndent(4);
-    layout->addWidget(text_, 1);
+    layout->addWidget(text_);
+    auto* buttons = new QHBoxLayout;
     Reload = Button(this, "spReload", QStringLiteral("Wczytaj ponownie"), QStyle::SP_BrowserReload);
     Compare = Button(this, "spCompare", QStringLiteral("Pokaż zmiany"), QStyle::SP_FileDialogContentsView);
     Ignore = Button(this, "spIgnore", QStringLiteral("Ignoruj"), QStyle::SP_DialogCloseButton);
-    for (QToolButton* b : {Reload, Compare, Ignore}) layout->addWidget(b);
+    for (QToolButton* b : {Reload, Compare, Ignore}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
     connect(Reload, &QToolButton::clicked, this, &TFileBar::ReloadClicked);
     connect(Compare, &QToolButton::clicked, this, &TFileBar::CompareClicked);
     connect(Ignore, &QToolButton::clicked, this, &TFileBar::IgnoreClicked);
